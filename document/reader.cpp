@@ -1,0 +1,293 @@
+#include "reader.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+#include "text_rules.h"
+#include "texts.h"
+
+namespace corvale {
+namespace {
+
+enum class Form { Text, Path, Flag, List, FilterMembers, PublicKeyFlag, Address };
+
+struct KeyRow {
+    const char* key;
+    PageIndex page;
+    Form form;
+    TextFieldAccess text;  // for text, path and list forms
+    FlagFieldAccess flag;  // for flag and public-key flag forms
+};
+
+#define TEXT_FIELD(page, Type, member) &FieldOf<&SettingsRecord::page, &Type::member>, nullptr
+#define FLAG_FIELD(page, Type, member) nullptr, &FieldOf<&SettingsRecord::page, &Type::member>
+#define NO_FIELD nullptr, nullptr
+
+// One row per configuration key the program knows.
+const KeyRow kKeyTable[] = {
+    {"TerminalProvider", kPageGeneral, Form::Path, TEXT_FIELD(general, GeneralSettings, m_strTerminalProvider)},
+    {"MaxConnections", kPageGeneral, Form::Text, TEXT_FIELD(general, GeneralSettings, m_strMaxConnections)},
+    {"EventLogFilter", kPageGeneral, Form::FilterMembers, NO_FIELD},
+    {"IdleTimeout", kPageGeneral, Form::Text, TEXT_FIELD(general, GeneralSettings, m_strIdleTimeout)},
+    {"BannerMessageFile", kPageGeneral, Form::Path, TEXT_FIELD(general, GeneralSettings, m_strBannerMessageFile)},
+    {"Port", kPageNetwork, Form::Text, TEXT_FIELD(network, NetworkSettings, m_strPort)},
+    {"ListenAddress", kPageNetwork, Form::Address, NO_FIELD},
+    {"RequireReverseMapping", kPageNetwork, Form::Flag, FLAG_FIELD(network, NetworkSettings, m_bRequireReverseMapping)},
+    {"MaxBroadcastsPerSecond", kPageNetwork, Form::Text, TEXT_FIELD(network, NetworkSettings, m_strMaxBroadcastsPerSecond)},
+    {"NoDelay", kPageNetwork, Form::Flag, FLAG_FIELD(network, NetworkSettings, m_bNoDelay)},
+    {"KeepAlive", kPageNetwork, Form::Flag, FLAG_FIELD(network, NetworkSettings, m_bKeepAlive)},
+    {"Ciphers", kPageCrypto, Form::Text, TEXT_FIELD(crypto, CryptoSettings, m_strCiphers)},
+    {"MACs", kPageCrypto, Form::Text, TEXT_FIELD(crypto, CryptoSettings, m_strMACs)},
+    {"RekeyIntervalSeconds", kPageCrypto, Form::Text, TEXT_FIELD(crypto, CryptoSettings, m_strRekeyIntervalSeconds)},
+    {"LoginGraceTime", kPageUser, Form::Text, TEXT_FIELD(user, UserSettings, m_strLoginGraceTime)},
+    {"PermitEmptyPasswords", kPageUser, Form::Flag, FLAG_FIELD(user, UserSettings, m_bPermitEmptyPasswords)},
+    {"UserConfigDirectory", kPageUser, Form::Path, TEXT_FIELD(user, UserSettings, m_strUserConfigDirectory)},
+    {"AuthorizationFile", kPageUser, Form::Path, TEXT_FIELD(user, UserSettings, m_strAuthorizationFile)},
+    {"PrivateWindowStation", kPageUser, Form::Flag, FLAG_FIELD(user, UserSettings, m_bPrivateWindowStation)},
+    {"HostKeyFile", kPagePublicKey, Form::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strHostKeyFile)},
+    {"PublicHostKeyFile", kPagePublicKey, Form::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strPublicHostKeyFile)},
+    {"RandomSeedFile", kPagePublicKey, Form::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strRandomSeedFile)},
+    {"AllowTcpForwarding", kPageTunneling, Form::Flag, FLAG_FIELD(tunneling, TunnelingSettings, m_bAllowTcpForwarding)},
+    {"AllowTcpForwardingForUsers", kPageTunneling, Form::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strAllowTcpForwardingForUsers)},
+    {"DenyTcpForwardingForUsers", kPageTunneling, Form::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strDenyTcpForwardingForUsers)},
+    {"PasswordGuesses", kPageAuthentication, Form::Text, TEXT_FIELD(authentication, AuthenticationSettings, m_strPasswordGuesses)},
+    {"AllowedAuthentications", kPageAuthentication, Form::PublicKeyFlag, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
+    {"RequiredAuthentications", kPageAuthentication, Form::PublicKeyFlag, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
+    {"AllowHosts", kPageHostRestrictions, Form::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strAllowHosts)},
+    {"DenyHosts", kPageHostRestrictions, Form::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strDenyHosts)},
+    {"AllowUsers", kPageUserRestrictions, Form::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strAllowUsers)},
+    {"DenyUsers", kPageUserRestrictions, Form::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strDenyUsers)},
+    {"PermitRootLogin", kPageUserRestrictions, Form::Flag, FLAG_FIELD(userRestrictions, UserRestrictionsSettings, m_bPermitRootLogin)},
+    {"PermitUserTerminal", kPageUserRestrictions, Form::Text, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strPermitUserTerminal)},
+    {"subsystem-sftp", kPageSFTP, Form::Path, TEXT_FIELD(sftp, SftpSettings, m_strSubsystemSftp)},
+    {"UserSFTPDirectory", kPageSFTP, Form::Path, TEXT_FIELD(sftp, SftpSettings, m_strUserSftpDirectory)},
+    {"AllowFullSFTP", kPageSFTP, Form::List, TEXT_FIELD(sftp, SftpSettings, m_strAllowFullSftp)},
+};
+
+#undef TEXT_FIELD
+#undef FLAG_FIELD
+#undef NO_FIELD
+
+bool Contains(std::string_view text, std::string_view word) {
+    return text.find(word) != std::string_view::npos;
+}
+
+// One part of a listen address, converted the way atoi reads a number, of
+// which only the low eight bits are kept. Working modulo 256 gives the same
+// octet as atoi for every number atoi can hold, and a defined one beyond.
+std::uint32_t AddressOctet(std::string_view part) {
+    std::size_t i = 0;
+    while (i < part.size() && IsConfigSpace(part[i]))
+        ++i;
+    bool negative = false;
+    if (i < part.size() && (part[i] == '+' || part[i] == '-')) {
+        negative = part[i] == '-';
+        ++i;
+    }
+    std::uint32_t value = 0;
+    for (; i < part.size() && part[i] >= '0' && part[i] <= '9'; ++i)
+        value = (value * 10 + static_cast<std::uint32_t>(part[i] - '0')) & 0xFF;
+    if (negative)
+        value = (0x100 - value) & 0xFF;
+    return value;
+}
+
+bool ApplyListenAddress(std::string_view value, CAddressValue& address) {
+    std::size_t dot1 = value.find('.');
+    if (dot1 == std::string_view::npos)
+        return false;
+    std::size_t dot2 = value.find('.', dot1 + 1);
+    if (dot2 == std::string_view::npos)
+        return false;
+    std::size_t dot3 = value.find('.', dot2 + 1);
+    if (dot3 == std::string_view::npos || dot3 + 1 == value.size())
+        return false;
+    std::uint32_t packed = AddressOctet(value.substr(0, dot1)) << 24 |
+                           AddressOctet(value.substr(dot1 + 1, dot2 - dot1 - 1)) << 16 |
+                           AddressOctet(value.substr(dot2 + 1, dot3 - dot2 - 1)) << 8 |
+                           AddressOctet(value.substr(dot3 + 1));
+    address.SetAddress(packed);
+    return true;
+}
+
+// Handles one line without its line feed.
+void ApplyConfigLine(std::string_view line, SettingsRecord& record) {
+    // A NUL ends the line's text.
+    line = line.substr(0, line.find('\0'));
+    std::size_t start = 0;
+    while (start < line.size() && IsConfigSpace(line[start]))
+        ++start;
+    line.remove_prefix(start);
+    if (line.empty() || line.front() == '#' || line.front() == '*')
+        return;
+    std::size_t space = line.find(' ');
+    if (space == std::string_view::npos)
+        return;
+    ApplyConfigEntry(line.substr(0, space), TrimConfigSpace(line.substr(space)), record);
+}
+
+std::string SystemReason(int code) {
+    return std::generic_category().message(code);
+}
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// Reads a whole file. Returns 0 on success, else the errno of the failure.
+int ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
+    errno = 0;
+    FilePtr in(std::fopen(file.c_str(), "rb"));
+    if (!in)
+        return errno ? errno : EIO;
+    bytes.clear();
+    char buffer[1 << 16];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
+        bytes.append(buffer, got);
+    if (std::ferror(in.get()))
+        return errno ? errno : EIO;
+    return 0;
+}
+
+// Writes the defaults text to the scratch file. Returns 0 or the errno.
+int WriteDefaultsScratch(const std::filesystem::path& file) {
+    errno = 0;
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out)
+        return errno ? errno : EIO;
+    int failure = 0;
+    for (std::string_view segment : kDefaultsSegments) {
+        if (std::fwrite(segment.data(), 1, segment.size(), out) != segment.size()) {
+            failure = errno ? errno : EIO;
+            break;
+        }
+    }
+    if (std::fclose(out) != 0 && failure == 0)
+        failure = errno ? errno : EIO;
+    return failure;
+}
+
+}  // namespace
+
+std::string ProgramDirectory() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty())
+        return std::string();  // fall back to the current directory
+    std::string directory = exe.parent_path().string();
+    if (directory.empty() || directory.back() != '/')
+        directory += '/';
+    return directory;
+}
+
+bool ApplyConfigEntry(std::string_view key, std::string_view value, SettingsRecord& record) {
+    for (const KeyRow& row : kKeyTable) {
+        if (!EqualsIgnoringAsciiCase(key, row.key))
+            continue;
+        switch (row.form) {
+        case Form::Text:
+        case Form::List:
+            row.text(record).assign(value);
+            break;
+        case Form::Path:
+            row.text(record) = PathFromConfig(std::string(value));
+            break;
+        case Form::Flag:
+            row.flag(record) = EqualsIgnoringAsciiCase(value, "yes");
+            break;
+        case Form::PublicKeyFlag:
+            row.flag(record) = Contains(AsciiLower(value), "publickey");
+            break;
+        case Form::FilterMembers: {
+            std::string lower = AsciiLower(value);
+            record.general.m_bLogErrors = Contains(lower, "error");
+            record.general.m_bLogWarnings = Contains(lower, "warning");
+            record.general.m_bLogInformation = Contains(lower, "information");
+            break;
+        }
+        case Form::Address:
+            return ApplyListenAddress(value, record.network.m_addrListenAddress);
+        }
+        return true;
+    }
+    return true;  // an unknown key changes nothing
+}
+
+void ApplyConfigText(std::string_view text, SettingsRecord& record) {
+    // Lines are taken whole, however long; a last line without a line feed
+    // counts too, as a hand-edited file often ends that way.
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) {
+            ApplyConfigLine(text, record);
+            break;
+        }
+        ApplyConfigLine(text.substr(0, end), record);
+        text.remove_prefix(end + 1);
+    }
+}
+
+bool LoadConfigFile(const std::filesystem::path& directory, const std::string& fileName,
+                    SettingsRecord& record, std::string* error, int* errorCode) {
+    std::string bytes;
+    if (int code = ReadWholeFile(directory / fileName, bytes)) {
+        if (error)
+            *error = SystemReason(code);
+        if (errorCode)
+            *errorCode = code;
+        return false;
+    }
+    ApplyConfigText(bytes, record);
+    return true;
+}
+
+std::string PathFromConfig(std::string value) {
+    if (!value.empty() && value.front() == '"' && value.back() == '"')
+        value = value.size() == 1 ? std::string() : value.substr(1, value.size() - 2);
+    for (char& c : value)
+        if (c == '/')
+            c = '\\';
+    return value;
+}
+
+LoadReport RunLoadSequence(const std::filesystem::path& directory, SettingsRecord& record) {
+    LoadReport report;
+    const std::filesystem::path scratch = directory / kDefaultsScratchFileName;
+
+    // The defaults must always apply: without them an OK would write empty
+    // values over the server's configuration. When the scratch file cannot
+    // be laid down and read back, they come from memory.
+    bool defaultsApplied = false;
+    if (int code = WriteDefaultsScratch(scratch)) {
+        report.defaultsProblem = SystemReason(code);
+    } else {
+        std::string reason;
+        defaultsApplied = LoadConfigFile(directory, kDefaultsScratchFileName, record, &reason);
+        if (!defaultsApplied)
+            report.defaultsProblem = reason;
+    }
+    if (!defaultsApplied)
+        ApplyConfigText(DefaultsText(), record);
+
+    std::string reason;
+    int code = 0;
+    report.configRead = LoadConfigFile(directory, kConfigFileName, record, &reason, &code);
+    if (!report.configRead) {
+        std::error_code ec;
+        if (code != ENOENT)
+            report.configProblem = reason;
+        else if (std::filesystem::is_symlink(directory / kConfigFileName, ec))
+            report.configProblem = "it is a symbolic link to a file that does not exist";
+    }
+
+    std::error_code ignored;
+    std::filesystem::remove(scratch, ignored);
+    return report;
+}
+
+}  // namespace corvale

@@ -1,0 +1,56 @@
+// Reading configuration text into the settings record.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "settings.h"
+
+namespace corvale {
+
+// File names, joined to the directory the program works in.
+inline constexpr char kConfigFileName[] = "sshd2_config";
+inline constexpr char kDefaultsScratchFileName[] = "sshd2_config_defaults";
+
+// What the start-up load did, for the window to tell the administrator.
+struct LoadReport {
+    // The scratch defaults file could not be laid down; the defaults were
+    // applied from memory instead. Holds the system's reason.
+    std::string defaultsProblem;
+    // sshd2_config was present and read through.
+    bool configRead = false;
+    // sshd2_config exists but could not be read; holds the system's reason.
+    // A missing sshd2_config is normal and leaves this empty.
+    std::string configProblem;
+};
+
+// The directory of the running executable, with its trailing separator.
+std::string ProgramDirectory();
+
+// Stores one key's value in the record by the key table. Keys match ignoring
+// the case of ASCII letters. Returns false only for a ListenAddress value
+// that cannot be split into four parts (nothing is stored then).
+bool ApplyConfigEntry(std::string_view key, std::string_view value,
+                      SettingsRecord& record);
+
+// Applies every setting line of a configuration text, in order.
+void ApplyConfigText(std::string_view text, SettingsRecord& record);
+
+// Reads directory/fileName and applies its setting lines. Returns false when
+// the file cannot be opened or read; then `error` (if given) receives the
+// system's reason and errno-style code in `errorCode`, and nothing is changed.
+bool LoadConfigFile(const std::filesystem::path& directory,
+                    const std::string& fileName, SettingsRecord& record,
+                    std::string* error = nullptr, int* errorCode = nullptr);
+
+// Turns a path as written in the file ("C:/x" in quotes) into display form
+// (C:\x): a pair of enclosing quotes goes, every "/" becomes "\".
+std::string PathFromConfig(std::string value);
+
+// The start-up load: lays DefaultsText down as sshd2_config_defaults, reads
+// it and then sshd2_config over it, and deletes the scratch file.
+LoadReport RunLoadSequence(const std::filesystem::path& directory,
+                           SettingsRecord& record);
+
+}  // namespace corvale
