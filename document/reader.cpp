@@ -154,10 +154,13 @@ int ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
     return 0;
 }
 
-// Writes the defaults text to the scratch file. Returns 0 or the errno.
-int WriteDefaultsScratch(const std::filesystem::path& file) {
+// Writes the defaults text to the scratch file. Returns 0 or the errno;
+// `created` tells whether a file was opened, so that only a file this
+// load made is deleted afterwards.
+int WriteDefaultsScratch(const std::filesystem::path& file, bool& created) {
     errno = 0;
     std::FILE* out = std::fopen(file.c_str(), "wb");
+    created = out != nullptr;
     if (!out)
         return errno ? errno : EIO;
     int failure = 0;
@@ -263,7 +266,8 @@ LoadReport RunLoadSequence(const std::filesystem::path& directory, SettingsRecor
     // values over the server's configuration. When the scratch file cannot
     // be laid down and read back, they come from memory.
     bool defaultsApplied = false;
-    if (int code = WriteDefaultsScratch(scratch)) {
+    bool scratchCreated = false;
+    if (int code = WriteDefaultsScratch(scratch, scratchCreated)) {
         report.defaultsProblem = SystemReason(code);
     } else {
         std::string reason;
@@ -285,8 +289,10 @@ LoadReport RunLoadSequence(const std::filesystem::path& directory, SettingsRecor
             report.configProblem = "it is a symbolic link to a file that does not exist";
     }
 
-    std::error_code ignored;
-    std::filesystem::remove(scratch, ignored);
+    if (scratchCreated) {
+        std::error_code ignored;
+        std::filesystem::remove(scratch, ignored);
+    }
     return report;
 }
 
