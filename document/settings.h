@@ -31,6 +31,8 @@ public:
     void SetAddress(std::uint32_t address) { m_dwAddress = address; }
     std::uint32_t GetAddress() const { return m_dwAddress; }
 
+    bool operator==(const CAddressValue&) const = default;
+
 private:
     std::uint32_t m_dwAddress = 0;
 };
@@ -43,6 +45,8 @@ struct GeneralSettings {
     bool m_bLogErrors = false;
     bool m_bLogInformation = false;
     bool m_bLogWarnings = false;
+
+    bool operator==(const GeneralSettings&) const = default;
 };
 
 struct NetworkSettings {
@@ -52,12 +56,16 @@ struct NetworkSettings {
     std::string m_strMaxBroadcastsPerSecond;
     bool m_bNoDelay = false;
     bool m_bKeepAlive = false;
+
+    bool operator==(const NetworkSettings&) const = default;
 };
 
 struct CryptoSettings {
     std::string m_strCiphers;
     std::string m_strMACs;
     std::string m_strRekeyIntervalSeconds;
+
+    bool operator==(const CryptoSettings&) const = default;
 };
 
 struct UserSettings {
@@ -66,28 +74,38 @@ struct UserSettings {
     std::string m_strUserConfigDirectory;
     std::string m_strAuthorizationFile;
     bool m_bPrivateWindowStation = false;
+
+    bool operator==(const UserSettings&) const = default;
 };
 
 struct PublicKeySettings {
     std::string m_strHostKeyFile;
     std::string m_strPublicHostKeyFile;
     std::string m_strRandomSeedFile;
+
+    bool operator==(const PublicKeySettings&) const = default;
 };
 
 struct TunnelingSettings {
     bool m_bAllowTcpForwarding = false;
     std::string m_strAllowTcpForwardingForUsers;
     std::string m_strDenyTcpForwardingForUsers;
+
+    bool operator==(const TunnelingSettings&) const = default;
 };
 
 struct AuthenticationSettings {
     std::string m_strPasswordGuesses;
     bool m_bRequirePublicKey = false;  // stands for both authentication keys
+
+    bool operator==(const AuthenticationSettings&) const = default;
 };
 
 struct HostRestrictionsSettings {
     std::string m_strAllowHosts;
     std::string m_strDenyHosts;
+
+    bool operator==(const HostRestrictionsSettings&) const = default;
 };
 
 struct UserRestrictionsSettings {
@@ -95,12 +113,16 @@ struct UserRestrictionsSettings {
     std::string m_strDenyUsers;
     bool m_bPermitRootLogin = false;
     std::string m_strPermitUserTerminal;
+
+    bool operator==(const UserRestrictionsSettings&) const = default;
 };
 
 struct SftpSettings {
     std::string m_strSubsystemSftp;
     std::string m_strUserSftpDirectory;
     std::string m_strAllowFullSftp;
+
+    bool operator==(const SftpSettings&) const = default;
 };
 
 // The whole record, pages in page order.
@@ -115,6 +137,8 @@ struct SettingsRecord {
     HostRestrictionsSettings hostRestrictions;
     UserRestrictionsSettings userRestrictions;
     SftpSettings sftp;
+
+    bool operator==(const SettingsRecord&) const = default;
 };
 
 // Reaches one field of the record. Tables of keys and placeholders hold
