@@ -1,0 +1,708 @@
+#include "writer.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <system_error>
+
+#include "reader.h"
+#include "text_rules.h"
+#include "texts.h"
+
+namespace corvale {
+namespace {
+
+enum class Rendering {
+    Text,           // as it stands
+    Path,           // through PathToConfig
+    YesNo,          // "yes" or "no"
+    EventLogList,   // the three event-log flags as words
+    DottedAddress,  // the listen address, four numbers
+    MethodList,     // the authentication methods from the public-key flag
+    CommentMarker,  // "#" in front of an empty list's line
+    List,           // a list, its line breaks made separators
+};
+
+struct PlaceholderRow {
+    const char* name;
+    const char* key;  // the configuration key of the placeholder's line
+    Rendering rendering;
+    TextFieldAccess text;
+    FlagFieldAccess flag;
+};
+
+#define TEXT_FIELD(page, Type, member) &FieldOf<&SettingsRecord::page, &Type::member>, nullptr
+#define FLAG_FIELD(page, Type, member) nullptr, &FieldOf<&SettingsRecord::page, &Type::member>
+#define NO_FIELD nullptr, nullptr
+
+// One row per placeholder of the template, in template order.
+const PlaceholderRow kPlaceholderTable[] = {
+    {"max_connections", "MaxConnections", Rendering::Text, TEXT_FIELD(general, GeneralSettings, m_strMaxConnections)},
+    {"event_log_filter", "EventLogFilter", Rendering::EventLogList, NO_FIELD},
+    {"idle_timeout", "IdleTimeout", Rendering::Text, TEXT_FIELD(general, GeneralSettings, m_strIdleTimeout)},
+    {"banner_message_file", "BannerMessageFile", Rendering::Path, TEXT_FIELD(general, GeneralSettings, m_strBannerMessageFile)},
+    {"terminal_provider", "TerminalProvider", Rendering::Path, TEXT_FIELD(general, GeneralSettings, m_strTerminalProvider)},
+    {"port", "Port", Rendering::Text, TEXT_FIELD(network, NetworkSettings, m_strPort)},
+    {"listen_address", "ListenAddress", Rendering::DottedAddress, NO_FIELD},
+    {"require_reverse_mapping", "RequireReverseMapping", Rendering::YesNo, FLAG_FIELD(network, NetworkSettings, m_bRequireReverseMapping)},
+    {"max_broadcasts_per_second", "MaxBroadcastsPerSecond", Rendering::Text, TEXT_FIELD(network, NetworkSettings, m_strMaxBroadcastsPerSecond)},
+    {"no_delay", "NoDelay", Rendering::YesNo, FLAG_FIELD(network, NetworkSettings, m_bNoDelay)},
+    {"keep_alive", "KeepAlive", Rendering::YesNo, FLAG_FIELD(network, NetworkSettings, m_bKeepAlive)},
+    {"ciphers", "Ciphers", Rendering::Text, TEXT_FIELD(crypto, CryptoSettings, m_strCiphers)},
+    {"macs", "MACs", Rendering::Text, TEXT_FIELD(crypto, CryptoSettings, m_strMACs)},
+    {"rekey_interval_seconds", "RekeyIntervalSeconds", Rendering::Text, TEXT_FIELD(crypto, CryptoSettings, m_strRekeyIntervalSeconds)},
+    {"login_grace_time", "LoginGraceTime", Rendering::Text, TEXT_FIELD(user, UserSettings, m_strLoginGraceTime)},
+    {"permit_empty_passwords", "PermitEmptyPasswords", Rendering::YesNo, FLAG_FIELD(user, UserSettings, m_bPermitEmptyPasswords)},
+    {"user_config_directory", "UserConfigDirectory", Rendering::Path, TEXT_FIELD(user, UserSettings, m_strUserConfigDirectory)},
+    {"authorization_file", "AuthorizationFile", Rendering::Path, TEXT_FIELD(user, UserSettings, m_strAuthorizationFile)},
+    {"private_window_station", "PrivateWindowStation", Rendering::YesNo, FLAG_FIELD(user, UserSettings, m_bPrivateWindowStation)},
+    {"host_key_file", "HostKeyFile", Rendering::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strHostKeyFile)},
+    {"public_host_key_file", "PublicHostKeyFile", Rendering::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strPublicHostKeyFile)},
+    {"random_seed_file", "RandomSeedFile", Rendering::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strRandomSeedFile)},
+    {"allow_tcp_forwarding", "AllowTcpForwarding", Rendering::YesNo, FLAG_FIELD(tunneling, TunnelingSettings, m_bAllowTcpForwarding)},
+    {"comment_allow_tcp_forwarding_for_users", "AllowTcpForwardingForUsers", Rendering::CommentMarker, TEXT_FIELD(tunneling, TunnelingSettings, m_strAllowTcpForwardingForUsers)},
+    {"allow_tcp_forwarding_for_users", "AllowTcpForwardingForUsers", Rendering::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strAllowTcpForwardingForUsers)},
+    {"comment_deny_tcp_forwarding_for_users", "DenyTcpForwardingForUsers", Rendering::CommentMarker, TEXT_FIELD(tunneling, TunnelingSettings, m_strDenyTcpForwardingForUsers)},
+    {"deny_tcp_forwarding_for_users", "DenyTcpForwardingForUsers", Rendering::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strDenyTcpForwardingForUsers)},
+    {"password_guesses", "PasswordGuesses", Rendering::Text, TEXT_FIELD(authentication, AuthenticationSettings, m_strPasswordGuesses)},
+    {"allowed_authentications", "AllowedAuthentications", Rendering::MethodList, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
+    {"required_authentications", "RequiredAuthentications", Rendering::MethodList, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
+    {"comment_allow_hosts", "AllowHosts", Rendering::CommentMarker, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strAllowHosts)},
+    {"allow_hosts", "AllowHosts", Rendering::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strAllowHosts)},
+    {"comment_deny_hosts", "DenyHosts", Rendering::CommentMarker, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strDenyHosts)},
+    {"deny_hosts", "DenyHosts", Rendering::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strDenyHosts)},
+    {"comment_allow_users", "AllowUsers", Rendering::CommentMarker, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strAllowUsers)},
+    {"allow_users", "AllowUsers", Rendering::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strAllowUsers)},
+    {"comment_deny_users", "DenyUsers", Rendering::CommentMarker, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strDenyUsers)},
+    {"deny_users", "DenyUsers", Rendering::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strDenyUsers)},
+    {"permit_root_login", "PermitRootLogin", Rendering::YesNo, FLAG_FIELD(userRestrictions, UserRestrictionsSettings, m_bPermitRootLogin)},
+    {"permit_user_terminal", "PermitUserTerminal", Rendering::Text, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strPermitUserTerminal)},
+    {"subsystem-sftp", "subsystem-sftp", Rendering::Path, TEXT_FIELD(sftp, SftpSettings, m_strSubsystemSftp)},
+    {"user_sftp_directory", "UserSFTPDirectory", Rendering::Path, TEXT_FIELD(sftp, SftpSettings, m_strUserSftpDirectory)},
+    {"comment_allow_full_sftp", "AllowFullSFTP", Rendering::CommentMarker, TEXT_FIELD(sftp, SftpSettings, m_strAllowFullSftp)},
+    {"allow_full_sftp", "AllowFullSFTP", Rendering::List, TEXT_FIELD(sftp, SftpSettings, m_strAllowFullSftp)},
+};
+
+#undef TEXT_FIELD
+#undef FLAG_FIELD
+#undef NO_FIELD
+
+bool HoldsLineBreak(std::string_view text) {
+    return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A line break in a list would end the configuration line and smuggle the
+// rest in as a line of its own; the server's separator is the comma. The
+// blanks around a break go with it, and a break next to a comma already
+// there, or at either end, adds none.
+void TidyListLineBreaks(std::string& list) {
+    if (!HoldsLineBreak(list))
+        return;
+    std::string tidy;
+    tidy.reserve(list.size());
+    std::string_view rest(list);
+    while (!rest.empty()) {
+        std::size_t end = rest.find_first_of("\r\n");
+        std::string_view piece = TrimConfigSpace(rest.substr(0, end));
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+        if (piece.empty())
+            continue;
+        if (!tidy.empty() && tidy.back() != ',' && piece.front() != ',')
+            tidy += ',';
+        tidy += piece;
+    }
+    list.swap(tidy);
+}
+
+void TrimInPlace(std::string& text) {
+    std::string_view trimmed = TrimConfigSpace(text);
+    if (trimmed.size() == text.size())
+        return;
+    std::size_t start = static_cast<std::size_t>(trimmed.data() - text.data());
+    text.erase(start + trimmed.size());
+    text.erase(0, start);
+}
+
+void AppendEventLogList(const GeneralSettings& general, std::string& out) {
+    const std::pair<bool, const char*> words[] = {
+        {general.m_bLogErrors, "error"},
+        {general.m_bLogWarnings, "warning"},
+        {general.m_bLogInformation, "information"},
+    };
+    bool first = true;
+    for (const auto& [set, word] : words) {
+        if (!set)
+            continue;
+        if (!first)
+            out += ", ";
+        out += word;
+        first = false;
+    }
+}
+
+void AppendDottedAddress(std::uint32_t address, std::string& out) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%u.%u.%u.%u", (address >> 24) & 0xFFu,
+                  (address >> 16) & 0xFFu, (address >> 8) & 0xFFu, address & 0xFFu);
+    out += text;
+}
+
+const PlaceholderRow* FindPlaceholder(std::string_view name) {
+    for (const PlaceholderRow& row : kPlaceholderTable)
+        if (name == row.name)
+            return &row;
+    return nullptr;
+}
+
+// ---- The save's file work ----
+
+std::string SystemReason(int code) {
+    return std::generic_category().message(code);
+}
+
+std::string JoinPath(const std::string& directory, const std::string& name) {
+    return (std::filesystem::path(directory) / name).string();
+}
+
+std::string ParentOf(const std::string& file) {
+    std::string parent = std::filesystem::path(file).parent_path().string();
+    return parent.empty() ? std::string(".") : parent;
+}
+
+std::string NameOf(const std::string& file) {
+    return std::filesystem::path(file).filename().string();
+}
+
+// Collects the outcome while the save runs.
+class SaveRun {
+public:
+    SaveRun(FileOps& ops, SaveResult& result) : m_ops(ops), m_result(result) {}
+
+    FileOps& ops() { return m_ops; }
+
+    // Records a failed operation from errno, as the failure of the save.
+    void Fail(SaveStep step, FileOperation operation, const std::string& file) {
+        m_result.failure = Problem(step, operation, file, errno);
+    }
+    void Note(SaveNoteKind kind, SaveStep step, FileOperation operation,
+              const std::string& file, int code) {
+        m_result.notes.push_back({kind, Problem(step, operation, file, code)});
+    }
+    void NoteFromErrno(SaveNoteKind kind, SaveStep step, FileOperation operation,
+                       const std::string& file) {
+        Note(kind, step, operation, file, errno);
+    }
+    // Turns a failure recorded so far into a note: for steps the save may
+    // survive (the backup).
+    void DemoteFailureToNote(SaveNoteKind kind) {
+        m_result.notes.push_back({kind, *m_result.failure});
+        m_result.failure.reset();
+    }
+    bool Failed() const { return m_result.failure.has_value(); }
+
+    static SaveProblem Problem(SaveStep step, FileOperation operation,
+                               const std::string& file, int code) {
+        SaveProblem problem;
+        problem.step = step;
+        problem.operation = operation;
+        problem.file = file;
+        problem.errorCode = code;
+        if (code != 0)
+            problem.reason = SystemReason(code);
+        return problem;
+    }
+
+private:
+    FileOps& m_ops;
+    SaveResult& m_result;
+};
+
+// Where a file's bytes live: the file itself, or the end of its chain of
+// symbolic links.
+struct FileSpot {
+    std::string path;
+    bool exists = false;
+    mode_t mode = 0;
+    off_t size = 0;
+};
+
+bool FindFile(SaveRun& run, const std::string& path, FileSpot& spot) {
+    constexpr int kMaxLinks = 40;  // as the kernel allows
+    spot.path = path;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+        struct stat info {};
+        if (run.ops().Lstat(spot.path, info) < 0) {
+            if (errno == ENOENT) {
+                spot.exists = false;
+                return true;
+            }
+            run.Fail(SaveStep::FindFiles, FileOperation::Inspect, spot.path);
+            return false;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            spot.exists = true;
+            spot.mode = info.st_mode;
+            spot.size = info.st_size;
+            return true;
+        }
+        std::string target;
+        if (run.ops().ReadLink(spot.path, target) < 0) {
+            run.Fail(SaveStep::FindFiles, FileOperation::Inspect, spot.path);
+            return false;
+        }
+        spot.path = target.size() > 0 && target[0] == '/' ? target
+                                                            : JoinPath(ParentOf(spot.path), target);
+    }
+    errno = ELOOP;
+    run.Fail(SaveStep::FindFiles, FileOperation::Inspect, path);
+    return false;
+}
+
+bool IsTemporaryFileOf(std::string_view entry, const std::string& fileName) {
+    std::string prefix = fileName + kTemporaryFileMarker;
+    return entry.size() == prefix.size() + kTemporarySuffixLength &&
+           entry.compare(0, prefix.size(), prefix) == 0;
+}
+
+// A save that was stopped may have left temporary files beside the files it
+// replaces; they are of no use and would pile up.
+void RemoveLeftovers(SaveRun& run, const std::vector<std::string>& files) {
+    std::vector<std::string> doneDirectories;
+    for (const std::string& file : files) {
+        std::string directory = ParentOf(file);
+        bool done = false;
+        for (const std::string& d : doneDirectories)
+            done = done || d == directory;
+        if (done)
+            continue;
+        doneDirectories.push_back(directory);
+
+        std::vector<std::string> names;
+        if (run.ops().ListDirectory(directory, names) < 0) {
+            run.NoteFromErrno(SaveNoteKind::LeftoverNotRemoved, SaveStep::RemoveLeftovers,
+                              FileOperation::List, directory);
+            continue;
+        }
+        for (const std::string& name : names) {
+            bool ours = false;
+            for (const std::string& f : files)
+                ours = ours || (ParentOf(f) == directory && IsTemporaryFileOf(name, NameOf(f)));
+            if (!ours)
+                continue;
+            std::string leftover = JoinPath(directory, name);
+            if (run.ops().Unlink(leftover) < 0 && errno != ENOENT)
+                run.NoteFromErrno(SaveNoteKind::LeftoverNotRemoved, SaveStep::RemoveLeftovers,
+                                  FileOperation::Remove, leftover);
+        }
+    }
+}
+
+bool WriteAll(FileOps& ops, int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t put = ops.Write(fd, bytes.data(), bytes.size());
+        if (put < 0)
+            return false;
+        if (put == 0) {  // no progress and no reason: do not spin
+            errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+// Reads the whole file; sizeHint avoids regrowing the buffer.
+bool ReadAll(SaveRun& run, SaveStep step, const std::string& path, std::size_t sizeHint,
+             std::string& bytes) {
+    int fd = run.ops().Open(path, O_RDONLY, 0);
+    if (fd < 0) {
+        run.Fail(step, FileOperation::Open, path);
+        return false;
+    }
+    bytes.clear();
+    std::size_t used = 0;
+    bytes.resize(sizeHint + 1);
+    for (;;) {
+        if (used == bytes.size())
+            bytes.resize(bytes.size() * 2 + 4096);
+        ssize_t got = run.ops().Read(fd, bytes.data() + used, bytes.size() - used);
+        if (got < 0) {
+            run.Fail(step, FileOperation::Read, path);
+            int code = errno;
+            run.ops().Close(fd);
+            errno = code;
+            return false;
+        }
+        if (got == 0)
+            break;
+        used += static_cast<std::size_t>(got);
+    }
+    bytes.resize(used);
+    if (run.ops().Close(fd) < 0) {
+        run.Fail(step, FileOperation::Close, path);
+        return false;
+    }
+    return true;
+}
+
+void RemoveAfterFailure(SaveRun& run, SaveStep step, const std::string& path) {
+    int code = errno;
+    if (run.ops().Unlink(path) < 0 && errno != ENOENT)
+        run.NoteFromErrno(SaveNoteKind::LeftoverNotRemoved, step, FileOperation::Remove, path);
+    errno = code;
+}
+
+std::string NewTemporaryName(const std::string& target) {
+    static std::mt19937 generator{std::random_device{}()};
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
+    std::string name = target + kTemporaryFileMarker;
+    for (std::size_t i = 0; i < kTemporarySuffixLength; ++i)
+        name += kLetters[pick(generator)];
+    return name;
+}
+
+// Writes bytes to a new temporary file beside `target`, with the given
+// permission bits (when `keepMode`), flushed to disk and closed. Returns its
+// path, or an empty string after recording the failure and removing it.
+std::string WriteTemporaryFile(SaveRun& run, SaveStep step, const std::string& target,
+                               std::string_view bytes, bool keepMode, mode_t mode) {
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = NewTemporaryName(target);
+        fd = run.ops().Open(temporary, O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0) {
+        run.Fail(step, FileOperation::Open, temporary);
+        return std::string();
+    }
+    FileOperation failed = FileOperation::None;
+    if (keepMode && run.ops().Fchmod(fd, mode & 07777) < 0)
+        failed = FileOperation::SetPermissions;
+    else if (!WriteAll(run.ops(), fd, bytes))
+        failed = FileOperation::Write;
+    else if (run.ops().Fsync(fd) < 0)
+        failed = FileOperation::Flush;
+    if (failed != FileOperation::None) {
+        run.Fail(step, failed, temporary);
+        run.ops().Close(fd);
+        RemoveAfterFailure(run, step, temporary);
+        return std::string();
+    }
+    if (run.ops().Close(fd) < 0) {
+        run.Fail(step, FileOperation::Close, temporary);
+        RemoveAfterFailure(run, step, temporary);
+        return std::string();
+    }
+    return temporary;
+}
+
+bool PutInPlace(SaveRun& run, SaveStep step, const std::string& temporary,
+                const std::string& target) {
+    if (run.ops().Rename(temporary, target) < 0) {
+        run.Fail(step, FileOperation::Rename, target);
+        RemoveAfterFailure(run, step, temporary);
+        return false;
+    }
+    return true;
+}
+
+// Makes a rename durable: until the directory is flushed, a power cut may
+// bring the old entry back.
+void FlushDirectory(SaveRun& run, const std::string& file) {
+    std::string directory = ParentOf(file);
+    int fd = run.ops().Open(directory, O_RDONLY | O_DIRECTORY, 0);
+    if (fd < 0) {
+        run.NoteFromErrno(SaveNoteKind::DirectoryNotFlushed, SaveStep::FlushDirectory,
+                          FileOperation::Open, directory);
+        return;
+    }
+    if (run.ops().Fsync(fd) < 0)
+        run.NoteFromErrno(SaveNoteKind::DirectoryNotFlushed, SaveStep::FlushDirectory,
+                          FileOperation::Flush, directory);
+    if (run.ops().Close(fd) < 0)
+        run.NoteFromErrno(SaveNoteKind::DirectoryNotFlushed, SaveStep::FlushDirectory,
+                          FileOperation::Close, directory);
+}
+
+// Lays TemplateText down as the scratch file, reads it back and removes it.
+bool WriteAndReadTemplate(SaveRun& run, const std::string& path, std::string& templateBytes) {
+    // Whatever an earlier run left under this name goes first, so that the
+    // exclusive create below neither follows a planted link nor fails.
+    if (run.ops().Unlink(path) < 0 && errno != ENOENT) {
+        run.Fail(SaveStep::WriteTemplate, FileOperation::Remove, path);
+        return false;
+    }
+    int fd = run.ops().Open(path, O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd < 0) {
+        run.Fail(SaveStep::WriteTemplate, FileOperation::Open, path);
+        return false;
+    }
+    bool written = true;
+    for (std::string_view segment : kTemplateSegments) {
+        if (!WriteAll(run.ops(), fd, segment)) {
+            run.Fail(SaveStep::WriteTemplate, FileOperation::Write, path);
+            run.ops().Close(fd);
+            written = false;
+            break;
+        }
+    }
+    if (written && run.ops().Close(fd) < 0) {
+        run.Fail(SaveStep::WriteTemplate, FileOperation::Close, path);
+        written = false;
+    }
+    bool read = written && ReadAll(run, SaveStep::ReadTemplate, path,
+                                   TemplateText().size(), templateBytes);
+    if (run.ops().Unlink(path) < 0 && errno != ENOENT)
+        run.NoteFromErrno(SaveNoteKind::TemplateNotRemoved, SaveStep::RemoveTemplate,
+                          FileOperation::Remove, path);
+    return read;
+}
+
+const char* OperationVerb(FileOperation operation) {
+    switch (operation) {
+    case FileOperation::Inspect: return "look at";
+    case FileOperation::List: return "list";
+    case FileOperation::Open: return "open";
+    case FileOperation::Read: return "read";
+    case FileOperation::Write: return "write";
+    case FileOperation::Flush: return "flush to disk";
+    case FileOperation::SetPermissions: return "set the permissions of";
+    case FileOperation::Close: return "close";
+    case FileOperation::Rename: return "replace";
+    case FileOperation::Remove: return "remove";
+    case FileOperation::None: break;
+    }
+    return "use";
+}
+
+std::string DescribeProblem(const SaveProblem& problem) {
+    std::string text = "could not ";
+    text += OperationVerb(problem.operation);
+    text += " " + problem.file;
+    if (!problem.reason.empty())
+        text += ": " + problem.reason;
+    if (problem.errorCode != 0)
+        text += " (error " + std::to_string(problem.errorCode) + ")";
+    return text;
+}
+
+}  // namespace
+
+std::string PathToConfig(std::string value) {
+    TrimInPlace(value);
+    if (value.empty() || (value.front() != '"' && value.back() != '"'))
+        value = '"' + value + '"';
+    for (char& c : value)
+        if (c == '\\')
+            c = '/';
+    return value;
+}
+
+void WritePlaceholderValue(std::string_view name, std::string& out, SettingsRecord& record) {
+    const PlaceholderRow* row = FindPlaceholder(name);
+    if (!row)
+        return;
+    switch (row->rendering) {
+    case Rendering::Text:
+        out += row->text(record);
+        break;
+    case Rendering::Path:
+        out += PathToConfig(row->text(record));
+        break;
+    case Rendering::YesNo:
+        out += row->flag(record) ? "yes" : "no";
+        break;
+    case Rendering::EventLogList:
+        AppendEventLogList(record.general, out);
+        break;
+    case Rendering::DottedAddress:
+        AppendDottedAddress(record.network.m_addrListenAddress.GetAddress(), out);
+        break;
+    case Rendering::MethodList:
+        out += row->flag(record) ? "publickey, password" : "password";
+        break;
+    case Rendering::CommentMarker: {
+        std::string& list = row->text(record);
+        TidyListLineBreaks(list);
+        TrimInPlace(list);
+        if (list.empty())
+            out += '#';
+        break;
+    }
+    case Rendering::List: {
+        std::string& list = row->text(record);
+        TidyListLineBreaks(list);
+        out += list;
+        break;
+    }
+    }
+}
+
+std::string SubstitutePlaceholders(std::string_view templateText, SettingsRecord& record) {
+    std::size_t valueBytes = 0;
+    for (const PlaceholderRow& row : kPlaceholderTable)
+        if (row.text)
+            valueBytes += row.text(record).size() + 2;
+    std::string out;
+    out.reserve(templateText.size() + valueBytes);
+
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t open = templateText.find('^', pos);
+        if (open == std::string_view::npos) {
+            out.append(templateText.substr(pos));
+            break;
+        }
+        out.append(templateText.substr(pos, open - pos));
+        std::size_t close = templateText.find('^', open + 1);
+        if (close == std::string_view::npos)
+            break;  // an unmatched caret: the rest is a name never closed
+        WritePlaceholderValue(templateText.substr(open + 1, close - open - 1), out, record);
+        pos = close + 1;
+    }
+    return out;
+}
+
+std::string_view SettingWithLineBreak(const SettingsRecord& record) {
+    SettingsRecord& fields = const_cast<SettingsRecord&>(record);  // read only below
+    for (const PlaceholderRow& row : kPlaceholderTable) {
+        if (row.rendering == Rendering::Text && HoldsLineBreak(row.text(fields)))
+            return row.key;
+        // A path is trimmed when written, so only a break inside it counts.
+        if (row.rendering == Rendering::Path && HoldsLineBreak(TrimConfigSpace(row.text(fields))))
+            return row.key;
+    }
+    return std::string_view();
+}
+
+bool SaveResult::HasNote(SaveNoteKind kind) const {
+    for (const SaveNote& note : notes)
+        if (note.kind == kind)
+            return true;
+    return false;
+}
+
+std::string SaveResult::Message() const {
+    std::string text;
+    if (failure && failure->step == SaveStep::CheckValues) {
+        return "The configuration was not saved: the value of \"" + failure->setting +
+               "\" holds a line break, which would split its line in sshd2_config. "
+               "Remove the line break and save again. No file was changed.";
+    }
+    if (failure)
+        text = "The configuration was not saved: " + DescribeProblem(*failure) +
+               ". sshd2_config is unchanged.";
+    else
+        text = "The configuration was saved.";
+    for (const SaveNote& note : notes) {
+        text += "\n";
+        switch (note.kind) {
+        case SaveNoteKind::NoConfigToBackUp:
+            text += "There was no sshd2_config to back up, so no backup was made.";
+            break;
+        case SaveNoteKind::BackupNotMade:
+            text += "No backup was made: " + DescribeProblem(note.problem) +
+                    ". Any earlier sshd2_config_backup is unchanged.";
+            break;
+        case SaveNoteKind::LeftoverNotRemoved:
+            text += "A temporary file is left over: " + DescribeProblem(note.problem) +
+                    ". The next save removes it.";
+            break;
+        case SaveNoteKind::TemplateNotRemoved:
+            text += "The scratch file is left over: " + DescribeProblem(note.problem) +
+                    ". The next save removes it.";
+            break;
+        case SaveNoteKind::DirectoryNotFlushed:
+            text += "The change may not be on disk yet: " + DescribeProblem(note.problem) + ".";
+            break;
+        }
+    }
+    return text;
+}
+
+SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& record) {
+    PosixFileOps ops;
+    return SaveConfig(directory, record, ops);
+}
+
+SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& record,
+                      FileOps& ops) {
+    SaveResult result;
+    SaveRun run(ops, result);
+
+    // Checked before anything is touched: a refused save changes nothing.
+    std::string_view broken = SettingWithLineBreak(record);
+    if (!broken.empty()) {
+        SaveProblem problem;
+        problem.step = SaveStep::CheckValues;
+        problem.setting = std::string(broken);
+        result.failure = problem;
+        return result;
+    }
+
+    const std::string dir = directory.string();
+    FileSpot config, backup;
+    if (!FindFile(run, JoinPath(dir, kConfigFileName), config) ||
+        !FindFile(run, JoinPath(dir, kBackupFileName), backup))
+        return result;
+    if (config.exists && !S_ISREG(config.mode)) {
+        result.failure = SaveRun::Problem(SaveStep::FindFiles, FileOperation::Inspect,
+                                          config.path, 0);
+        result.failure->errorCode = S_ISDIR(config.mode) ? EISDIR : EINVAL;
+        result.failure->reason = S_ISDIR(config.mode) ? SystemReason(EISDIR)
+                                                      : std::string("not a regular file");
+        return result;
+    }
+
+    RemoveLeftovers(run, {config.path, backup.path});
+
+    std::string templateBytes;
+    if (!WriteAndReadTemplate(run, JoinPath(dir, kTemplateScratchFileName), templateBytes))
+        return result;
+    const std::string newConfig = SubstitutePlaceholders(templateBytes, record);
+
+    // The backup is prepared before the new file and put in place first,
+    // so that it holds the old file whenever the new one is there.
+    std::string backupTemporary;
+    if (!config.exists) {
+        run.Note(SaveNoteKind::NoConfigToBackUp, SaveStep::ReadConfig, FileOperation::None,
+                 config.path, 0);
+    } else {
+        std::string oldConfig;
+        if (ReadAll(run, SaveStep::ReadConfig, config.path,
+                    static_cast<std::size_t>(config.size), oldConfig))
+            backupTemporary = WriteTemporaryFile(run, SaveStep::WriteBackup, backup.path,
+                                                 oldConfig, true, config.mode);
+        if (run.Failed())
+            run.DemoteFailureToNote(SaveNoteKind::BackupNotMade);
+    }
+
+    std::string configTemporary = WriteTemporaryFile(run, SaveStep::WriteConfig, config.path,
+                                                     newConfig, config.exists, config.mode);
+    if (configTemporary.empty()) {
+        if (!backupTemporary.empty())
+            RemoveAfterFailure(run, SaveStep::WriteBackup, backupTemporary);
+        return result;
+    }
+
+    if (!backupTemporary.empty()) {
+        if (PutInPlace(run, SaveStep::WriteBackup, backupTemporary, backup.path))
+            FlushDirectory(run, backup.path);
+        else
+            run.DemoteFailureToNote(SaveNoteKind::BackupNotMade);
+    }
+    if (!PutInPlace(run, SaveStep::WriteConfig, configTemporary, config.path))
+        return result;
+    FlushDirectory(run, config.path);
+    return result;
+}
+
+}  // namespace corvale
