@@ -1,0 +1,24 @@
+// The "Host Restrictions" settings page (template 113).
+#pragma once
+
+#include "platform/property_page.h"
+#include "settings.h"
+
+namespace corvale {
+
+class CPageHostRestrictions : public CPropertyPage {
+    Q_OBJECT
+public:
+    static constexpr int IDD = 113;
+
+    // The page shows and edits `fields`, which must outlive it.
+    explicit CPageHostRestrictions(HostRestrictionsSettings& fields, QWidget* parent = nullptr);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    HostRestrictionsSettings& m_fields;
+};
+
+}  // namespace corvale

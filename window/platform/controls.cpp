@@ -1,0 +1,189 @@
+#include "controls.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+#include <QTextDocument>
+
+#include <limits>
+#include <memory>
+
+namespace corvale {
+namespace {
+
+bool IsAsciiDigit(QChar c) {
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool AllDigits(const QString& text) {
+    for (QChar c : text)
+        if (!IsAsciiDigit(c))
+            return false;
+    return true;
+}
+
+// Printable characters other than digits; control characters such as
+// Backspace come with key events too and must pass.
+bool HasTypedNonDigit(const QString& text) {
+    for (QChar c : text)
+        if (c.isPrint() && !IsAsciiDigit(c))
+            return true;
+    return false;
+}
+
+bool IsEnterKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+}  // namespace
+
+CNumberEdit::CNumberEdit(QWidget* parent) : QLineEdit(parent) {
+    // Fields may be longer than QLineEdit's default limit; cutting them
+    // would lose data.
+    setMaxLength(std::numeric_limits<int>::max());
+    setAcceptDrops(false);
+}
+
+void CNumberEdit::PasteDigits() {
+    const QString clip = QApplication::clipboard()->text();
+    if (!clip.isEmpty() && AllDigits(clip) && !isReadOnly())
+        insert(clip);
+}
+
+void CNumberEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Paste)) {
+        PasteDigits();
+        event->accept();
+        return;
+    }
+    const Qt::KeyboardModifiers commandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (!(event->modifiers() & commandKeys) && HasTypedNonDigit(event->text())) {
+        event->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CNumberEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (HasTypedNonDigit(event->commitString())) {
+        QInputMethodEvent filtered(event->preeditString(), event->attributes());
+        QLineEdit::inputMethodEvent(&filtered);
+        return;
+    }
+    QLineEdit::inputMethodEvent(event);
+}
+
+void CNumberEdit::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    if (QAction* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+        paste->disconnect();
+        connect(paste, &QAction::triggered, this, &CNumberEdit::PasteDigits);
+    }
+    menu->exec(event->globalPos());
+}
+
+CMultiLineEdit::CMultiLineEdit(QWidget* parent) : QPlainTextEdit(parent) {
+    setTabChangesFocus(true);
+    setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+}
+
+QString CMultiLineEdit::text() const {
+    // toPlainText() would turn non-breaking spaces into spaces; the raw text
+    // keeps every character and marks block ends with U+2029.
+    QString raw = document()->toRawText();
+    raw.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return raw;
+}
+
+void CMultiLineEdit::setText(const QString& text) {
+    setPlainText(text);
+}
+
+void CMultiLineEdit::keyPressEvent(QKeyEvent* event) {
+    if (IsEnterKey(event)) {
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        if (mods == Qt::ControlModifier && !isReadOnly()) {
+            insertPlainText(QStringLiteral("\n"));
+            event->accept();
+        } else {
+            // Left to the parents, so the dialog presses its default button.
+            event->ignore();
+        }
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+CLeftTextCheckBox::CLeftTextCheckBox(const QString& text, bool multiLine, bool top,
+                                     QWidget* parent)
+    : QCheckBox(text, parent), m_bMultiLine(multiLine), m_bTop(top) {}
+
+QRect CLeftTextCheckBox::IndicatorRect() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const QSize box(style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this),
+                    style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this));
+    int y = (height() - box.height()) / 2;
+    if (m_bTop)
+        y = qMax(0, (fontMetrics().height() - box.height()) / 2);
+    return QRect(QPoint(width() - box.width(), y), box);
+}
+
+QRect CLeftTextCheckBox::TextRect() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
+    return QRect(0, 0, qMax(0, IndicatorRect().left() - spacing), height());
+}
+
+void CLeftTextCheckBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+
+    QStyleOptionButton box = option;
+    box.rect = IndicatorRect();
+    painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
+
+    const int flags = Qt::AlignLeft | (m_bTop ? Qt::AlignTop : Qt::AlignVCenter) |
+                      (m_bMultiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const QRect textRect = TextRect();
+    painter.drawItemText(textRect, flags, palette(), isEnabled(), text(), QPalette::WindowText);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = painter.fontMetrics().boundingRect(textRect, flags, text()).adjusted(-1, 0, 1, 0);
+        painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
+    }
+}
+
+bool CLeftTextCheckBox::hitButton(const QPoint& pos) const {
+    return rect().contains(pos);
+}
+
+CStaticFrame::CStaticFrame(bool filled, QWidget* parent) : QWidget(parent), m_bFilled(filled) {}
+
+void CStaticFrame::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor ink = palette().color(QPalette::WindowText);
+    if (m_bFilled || width() <= 2 || height() <= 2) {
+        painter.fillRect(rect(), ink);
+        return;
+    }
+    painter.setPen(ink);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+}  // namespace corvale

@@ -1,0 +1,81 @@
+// Control kinds that Qt's own widgets do not give as a dialog expects them.
+#pragma once
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+namespace corvale {
+
+// One-line edit into which only the digits 0 to 9 can be typed, pasted or
+// dropped. Text set by the program is shown as it is ("-1", "022"), and
+// typing around it still works.
+class CNumberEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CNumberEdit(QWidget* parent = nullptr);
+
+    // Pastes the clipboard when it holds digits only; otherwise nothing.
+    void PasteDigits();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+};
+
+// Multi-line edit that wraps at its width without adding anything to the
+// text, has no scroll bars, gives Tab to focus moves and Enter to the
+// dialog's default button; Ctrl+Enter inserts a line break.
+class CMultiLineEdit : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit CMultiLineEdit(QWidget* parent = nullptr);
+
+    // Line breaks are "\n" both ways.
+    QString text() const;
+    void setText(const QString& text);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// Check box with its text at the left, left-aligned, and the box at the right
+// end of its rectangle. A click anywhere in the rectangle toggles it.
+class CLeftTextCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    // multiLine: the text wraps within the rectangle; top: text and box stand
+    // at the top instead of the vertical centre.
+    CLeftTextCheckBox(const QString& text, bool multiLine, bool top, QWidget* parent = nullptr);
+
+    // Where the box is drawn.
+    QRect IndicatorRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
+
+private:
+    QRect TextRect() const;
+
+    bool m_bMultiLine;
+    bool m_bTop;
+};
+
+// A black frame or a filled black rectangle, as dialogs draw rules and
+// markers.
+class CStaticFrame : public QWidget {
+    Q_OBJECT
+public:
+    CStaticFrame(bool filled, QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    bool m_bFilled;
+};
+
+}  // namespace corvale

@@ -1,0 +1,206 @@
+#include "data_exchange.h"
+
+#include "code_page.h"
+#include "controls.h"
+#include "ip_address_ctrl.h"
+#include "message_box.h"
+#include "settings.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace corvale {
+namespace {
+
+// What was last written into a control: the text it showed then and the
+// field's bytes. While the control still shows that text, reading it back
+// gives those bytes, even where the code page could not decode them.
+const char kShownTextProperty[] = "corvaleShownText";
+const char kFieldBytesProperty[] = "corvaleFieldBytes";
+
+void RememberShown(QWidget* control, const QString& shown, const std::string& bytes) {
+    control->setProperty(kShownTextProperty, shown);
+    control->setProperty(kFieldBytesProperty,
+                         QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+void ForgetShown(QWidget* control) {
+    control->setProperty(kShownTextProperty, QVariant());
+    control->setProperty(kFieldBytesProperty, QVariant());
+}
+
+bool ReadUnchanged(const QWidget* control, const QString& current, std::string& bytes) {
+    const QVariant shown = control->property(kShownTextProperty);
+    if (!shown.isValid() || shown.toString() != current)
+        return false;
+    const QByteArray remembered = control->property(kFieldBytesProperty).toByteArray();
+    bytes.assign(remembered.constData(), static_cast<std::size_t>(remembered.size()));
+    return true;
+}
+
+QString FieldLabel(const char* name, int id) {
+    return name ? QStringLiteral("\"%1\"").arg(QString::fromLatin1(name))
+                : QStringLiteral("of control %1").arg(id);
+}
+
+// Text typed into `control` into `value`; fails the exchange when the code
+// page cannot hold it. `fileText` is the text as the field stores it.
+void StoreTyped(CDataExchange* pDX, QWidget* control, const QString& current,
+                const QString& fileText, std::string& value, const char* name, int id) {
+    if (ReadUnchanged(control, current, value))
+        return;
+    std::string bytes;
+    if (!EncodeFieldText(fileText, bytes)) {
+        pDX->Fail(control,
+                  QStringLiteral("The value of %1 contains %2, which the character set %3 "
+                                 "cannot hold. Change the value before leaving this page.")
+                      .arg(FieldLabel(name, id), UnencodableCharacters(fileText),
+                           QString::fromLatin1(CodePageName())));
+        return;
+    }
+    value = std::move(bytes);
+    RememberShown(control, current, value);
+}
+
+QString WrongKind(int id, const char* expected) {
+    return QStringLiteral("Control %1 is not %2.").arg(id).arg(QLatin1String(expected));
+}
+
+}  // namespace
+
+CDataExchange::CDataExchange(QWidget* dialog, const CDialogControls& controls,
+                             bool saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog), m_controls(controls) {}
+
+QWidget* CDataExchange::PrepareCtrl(int id) {
+    if (m_bFailed)
+        return nullptr;
+    QWidget* control = m_controls.Find(id);
+    if (control == nullptr)
+        Fail(nullptr, QStringLiteral("Control %1 is missing.").arg(id));
+    return control;
+}
+
+void CDataExchange::Fail(QWidget* control, const QString& message) {
+    if (m_bFailed)
+        return;
+    m_bFailed = true;
+    ShowErrorMessage(m_pDlgWnd, message);
+    if (control != nullptr && control->isVisible()) {
+        control->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
+        else if (auto* multi = qobject_cast<CMultiLineEdit*>(control))
+            multi->selectAll();
+    }
+}
+
+void DDX_Text(CDataExchange* pDX, int id, std::string& value, const char* name) {
+    QWidget* control = pDX->PrepareCtrl(id);
+    if (control == nullptr)
+        return;
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        if (pDX->m_bSaveAndValidate) {
+            const QString current = edit->text();
+            StoreTyped(pDX, edit, current, current, value, name, id);
+        } else {
+            edit->setText(DecodeFieldText(value));
+            RememberShown(edit, edit->text(), value);
+        }
+    } else if (auto* multi = qobject_cast<CMultiLineEdit*>(control)) {
+        if (pDX->m_bSaveAndValidate) {
+            const QString current = multi->text();
+            QString fileText = current;
+            fileText.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+            StoreTyped(pDX, multi, current, fileText, value, name, id);
+        } else {
+            QString shown = DecodeFieldText(value);
+            shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            multi->setText(shown);
+            RememberShown(multi, multi->text(), value);
+        }
+    } else {
+        pDX->Fail(control, WrongKind(id, "an edit"));
+    }
+}
+
+void DDX_Check(CDataExchange* pDX, int id, bool& value) {
+    QWidget* control = pDX->PrepareCtrl(id);
+    if (control == nullptr)
+        return;
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button == nullptr || !button->isCheckable()) {
+        pDX->Fail(control, WrongKind(id, "a check box"));
+        return;
+    }
+    if (pDX->m_bSaveAndValidate)
+        value = button->isChecked();
+    else
+        button->setChecked(value);
+}
+
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value, const char* name) {
+    QWidget* control = pDX->PrepareCtrl(id);
+    if (control == nullptr)
+        return;
+    auto* combo = qobject_cast<QComboBox*>(control);
+    if (combo == nullptr) {
+        pDX->Fail(control, WrongKind(id, "a combo box"));
+        return;
+    }
+    if (pDX->m_bSaveAndValidate) {
+        const QString current = combo->currentText();
+        StoreTyped(pDX, combo, current, current, value, name, id);
+        return;
+    }
+    const QString text = DecodeFieldText(value);
+    if (!text.isEmpty()) {
+        for (int i = 0; i < combo->count(); ++i) {
+            if (combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) {
+                combo->setCurrentIndex(i);
+                // Reads back as the item's own text.
+                ForgetShown(combo);
+                return;
+            }
+        }
+    }
+    if (combo->isEditable()) {
+        combo->setEditText(text);
+        RememberShown(combo, combo->currentText(), value);
+    }
+}
+
+void DDX_Control(CDataExchange* pDX, int id, CIPAddressCtrl& control) {
+    if (control.IsAttached())
+        return;
+    QWidget* widget = pDX->PrepareCtrl(id);
+    if (widget == nullptr)
+        return;
+    auto* edit = qobject_cast<CIPAddressEdit*>(widget);
+    if (edit == nullptr) {
+        pDX->Fail(widget, WrongKind(id, "an address control"));
+        return;
+    }
+    control.Attach(edit);
+}
+
+void DDX_IPAddress(CDataExchange* pDX, int id, CAddressValue& value) {
+    QWidget* widget = pDX->PrepareCtrl(id);
+    if (widget == nullptr)
+        return;
+    auto* edit = qobject_cast<CIPAddressEdit*>(widget);
+    if (edit == nullptr) {
+        pDX->Fail(widget, WrongKind(id, "an address control"));
+        return;
+    }
+    if (pDX->m_bSaveAndValidate) {
+        std::uint32_t address = 0;
+        edit->GetAddress(address);
+        value.SetAddress(address);
+    } else {
+        edit->SetAddress(value.GetAddress());
+    }
+}
+
+}  // namespace corvale
