@@ -125,29 +125,38 @@ void CMultiLineEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
 }
 
-CLeftTextCheckBox::CLeftTextCheckBox(const QString& text, bool multiLine, bool top,
-                                     QWidget* parent)
-    : QCheckBox(text, parent), m_bMultiLine(multiLine), m_bTop(top) {}
+CCheckBox::CCheckBox(const QString& text, Options options, QWidget* parent)
+    : QCheckBox(text, parent), m_options(options) {}
 
-QRect CLeftTextCheckBox::IndicatorRect() const {
+QRect CCheckBox::IndicatorRect() const {
     QStyleOptionButton option;
     initStyleOption(&option);
     const QSize box(style()->pixelMetric(QStyle::PM_IndicatorWidth, &option, this),
                     style()->pixelMetric(QStyle::PM_IndicatorHeight, &option, this));
     int y = (height() - box.height()) / 2;
-    if (m_bTop)
+    if (m_options.top)
         y = qMax(0, (fontMetrics().height() - box.height()) / 2);
-    return QRect(QPoint(width() - box.width(), y), box);
+    const int x = m_options.leftText ? width() - box.width() : 0;
+    return QRect(QPoint(x, y), box);
 }
 
-QRect CLeftTextCheckBox::TextRect() const {
+QRect CCheckBox::TextRect() const {
     QStyleOptionButton option;
     initStyleOption(&option);
     const int spacing = style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, &option, this);
-    return QRect(0, 0, qMax(0, IndicatorRect().left() - spacing), height());
+    const QRect box = IndicatorRect();
+    if (m_options.leftText)
+        return QRect(0, 0, qMax(0, box.left() - spacing), height());
+    const int left = box.right() + 1 + spacing;
+    return QRect(left, 0, qMax(0, width() - left), height());
 }
 
-void CLeftTextCheckBox::paintEvent(QPaintEvent*) {
+int CCheckBox::TextFlags() const {
+    return Qt::AlignLeft | (m_options.top ? Qt::AlignTop : Qt::AlignVCenter) |
+           (m_options.multiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
+}
+
+void CCheckBox::paintEvent(QPaintEvent*) {
     QStylePainter painter(this);
     QStyleOptionButton option;
     initStyleOption(&option);
@@ -156,8 +165,7 @@ void CLeftTextCheckBox::paintEvent(QPaintEvent*) {
     box.rect = IndicatorRect();
     painter.drawPrimitive(QStyle::PE_IndicatorCheckBox, box);
 
-    const int flags = Qt::AlignLeft | (m_bTop ? Qt::AlignTop : Qt::AlignVCenter) |
-                      (m_bMultiLine ? Qt::TextWordWrap : Qt::TextSingleLine);
+    const int flags = TextFlags();
     const QRect textRect = TextRect();
     painter.drawItemText(textRect, flags, palette(), isEnabled(), text(), QPalette::WindowText);
 
@@ -169,7 +177,7 @@ void CLeftTextCheckBox::paintEvent(QPaintEvent*) {
     }
 }
 
-bool CLeftTextCheckBox::hitButton(const QPoint& pos) const {
+bool CCheckBox::hitButton(const QPoint& pos) const {
     return rect().contains(pos);
 }
 

@@ -41,27 +41,31 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// Check box with its text at the left, left-aligned, and the box at the right
-// end of its rectangle. A click anywhere in the rectangle toggles it.
-class CLeftTextCheckBox : public QCheckBox {
+// Check box that a click anywhere in its rectangle toggles. With `leftText`
+// its text stands at the left, left-aligned, and the box at the right end of
+// the rectangle; otherwise the box is at the left and the text to its right.
+class CCheckBox : public QCheckBox {
     Q_OBJECT
 public:
-    // multiLine: the text wraps within the rectangle; top: text and box stand
-    // at the top instead of the vertical centre.
-    CLeftTextCheckBox(const QString& text, bool multiLine, bool top, QWidget* parent = nullptr);
+    struct Options {
+        bool leftText = false;
+        bool multiLine = false;  // the text wraps within the rectangle
+        bool top = false;        // text and box at the top, not centred
+    };
+    CCheckBox(const QString& text, Options options, QWidget* parent = nullptr);
 
-    // Where the box is drawn.
+    // Where the box and the text are drawn.
     QRect IndicatorRect() const;
+    QRect TextRect() const;
+    int TextFlags() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override;
 
 private:
-    QRect TextRect() const;
 
-    bool m_bMultiLine;
-    bool m_bTop;
+    Options m_options;
 };
 
 // A black frame or a filled black rectangle, as dialogs draw rules and

@@ -3,7 +3,6 @@
 #include "controls.h"
 #include "ip_address_ctrl.h"
 
-#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -59,10 +58,13 @@ QWidget* MakeControl(const ControlTemplate& row, QWidget* parent) {
     case ControlKind::kMultiLineEdit:
         return new CMultiLineEdit(parent);
     case ControlKind::kCheckBox:
-        return new QCheckBox(text, parent);
-    case ControlKind::kCheckBoxLeftText:
-        return new CLeftTextCheckBox(text, (row.styles & resources::kMultiLine) != 0,
-                                     (row.styles & resources::kTop) != 0, parent);
+    case ControlKind::kCheckBoxLeftText: {
+        CCheckBox::Options options;
+        options.leftText = row.kind == ControlKind::kCheckBoxLeftText;
+        options.multiLine = (row.styles & resources::kMultiLine) != 0;
+        options.top = (row.styles & resources::kTop) != 0;
+        return new CCheckBox(text, options, parent);
+    }
     case ControlKind::kDropDownCombo:
         return MakeCombo(true, parent);
     case ControlKind::kDropDownList:

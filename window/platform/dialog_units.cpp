@@ -13,11 +13,14 @@ int ScaleRounded(int a, int b, int c) {
     return static_cast<int>(product >= 0 ? (product + half) / c : (product - half) / c);
 }
 
+// Rounded up, not to the nearest: the templates' texts were fitted to one
+// particular font, and a font whose text runs wider for its average (as most
+// do) would otherwise wrap or cut labels that fit there.
 int AverageLetterWidth(const QFontMetrics& metrics) {
     static const QString kLetters =
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
     const int total = metrics.horizontalAdvance(kLetters);
-    return (total + 26) / 52;
+    return (total + 51) / 52;
 }
 
 }  // namespace

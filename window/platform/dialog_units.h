@@ -10,8 +10,8 @@ namespace corvale {
 
 class CDialogUnits {
 public:
-    // Horizontal base: the font's average width of the 52 Latin letters;
-    // vertical base: the font's line height. One horizontal unit is a
+    // Horizontal base: the font's average width of the 52 Latin letters,
+    // rounded up; vertical base: the font's line height. One horizontal unit is a
     // quarter of the first, one vertical unit an eighth of the second.
     explicit CDialogUnits(const QFont& font);
     CDialogUnits(int baseX, int baseY);

@@ -1,5 +1,6 @@
 #include "ip_address_ctrl.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,9 +34,10 @@ CIPAddressEdit::CIPAddressEdit(QWidget* parent) : QWidget(parent) {
         field->setMaxLength(kFieldDigits);
         field->setAcceptDrops(false);
         field->setContextMenuPolicy(Qt::NoContextMenu);
-        // Tab leaves the control; inside it the keyboard moves by "." and
-        // the arrow keys.
-        field->setFocusPolicy(Qt::ClickFocus);
+        // The control is one tab stop, the first field's; Tab from any field
+        // leaves the control, and inside it the keyboard moves by "." and the
+        // arrow keys.
+        field->setFocusPolicy(i == 0 ? Qt::StrongFocus : Qt::ClickFocus);
         field->installEventFilter(this);
         connect(field, &QLineEdit::textEdited, this, [this, i] { OnFieldEdited(i); });
         m_fields[static_cast<std::size_t>(i)] = field;
@@ -132,6 +134,15 @@ bool CIPAddressEdit::eventFilter(QObject* watched, QEvent* event) {
             MoveTo(index + 1, false);
             field->deselect();
             m_fields[static_cast<std::size_t>(index + 1)]->setCursorPosition(0);
+            return true;
+        }
+        return false;
+    case Qt::Key_Backtab:
+        if (index > 0) {
+            // Back out of the control from its tab stop, not into field 0.
+            m_fields[0]->setFocus(Qt::BacktabFocusReason);
+            QKeyEvent backtab(QEvent::KeyPress, Qt::Key_Backtab, key->modifiers());
+            QCoreApplication::sendEvent(m_fields[0], &backtab);
             return true;
         }
         return false;

@@ -1,0 +1,127 @@
+// Shared pieces of the window tests: answering dialogs, switching the code
+// page, and a sheet with the ten pages over one settings record.
+#pragma once
+
+#include "dialog_templates.h"
+#include "platform/code_page.h"
+#include "platform/file_dialog.h"
+#include "platform/message_box.h"
+#include "platform/property_sheet.h"
+#include "settings_pages.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace corvale::testing {
+
+// Answers every file dialog with `answer` while it lives; keeps the owners.
+class ScopedFileDialogAnswer {
+public:
+    explicit ScopedFileDialogAnswer(std::optional<QString> answer) {
+        m_previous = SetFileDialogHook([this, answer](QWidget* owner) {
+            owners.push_back(owner);
+            return answer;
+        });
+    }
+    ~ScopedFileDialogAnswer() { SetFileDialogHook(m_previous); }
+    std::vector<QWidget*> owners;
+
+private:
+    FileDialogHook m_previous;
+};
+
+// Collects error boxes while it lives.
+class ScopedMessageCatcher {
+public:
+    ScopedMessageCatcher() {
+        m_previous = SetMessageBoxHook(
+            [this](QWidget*, const QString& text) { messages.push_back(text); });
+    }
+    ~ScopedMessageCatcher() { SetMessageBoxHook(m_previous); }
+    std::vector<QString> messages;
+
+private:
+    MessageBoxHook m_previous;
+};
+
+class ScopedCodePage {
+public:
+    explicit ScopedCodePage(const char* name) { SetCodePageName(name); }
+    ~ScopedCodePage() { SetCodePageName(QByteArray()); }
+};
+
+// Types `text` into `target`, or, when it is null, into whichever widget has
+// the focus at each key (typing may move the focus). QTest's own keyClicks
+// cannot send characters beyond Latin-1.
+inline void TypeText(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+        QWidget* widget = target ? target : QApplication::focusWidget();
+        ASSERT_NE(widget, nullptr) << "no widget has the focus";
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, static_cast<char>(c.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
+// One settings record, its ten pages and a sheet in a shown window, as the
+// main dialog will hold them.
+class SheetFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < kPageCount; ++i)
+            pages[static_cast<std::size_t>(i)] = CreateSettingsPage(i, record);
+        host = std::make_unique<QWidget>();
+        sheet = new CPropertySheet(host.get());
+        for (auto& page : pages)
+            sheet->AddPage(page.get());
+    }
+
+    // Shows the window and makes it active, so typing reaches the focus.
+    void ShowHost() {
+        host->resize(sheet->sizeHint());
+        host->show();
+        host->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+    }
+
+    // Activates every page once in page order, then the first, as the main
+    // dialog does while it initialises.
+    void ActivateAll() {
+        for (int i = 0; i < kPageCount; ++i)
+            ASSERT_TRUE(sheet->SetActivePage(i));
+        ASSERT_TRUE(sheet->SetActivePage(0));
+    }
+
+    CPropertyPage* Page(int index) { return pages[static_cast<std::size_t>(index)].get(); }
+
+    template <typename Widget = QWidget>
+    Widget* Control(int page, int id) {
+        auto* control = qobject_cast<Widget*>(Page(page)->GetDlgItem(id));
+        EXPECT_NE(control, nullptr) << "page " << page << " control " << id;
+        return control;
+    }
+
+    SettingsRecord record;
+    std::array<std::unique_ptr<CPropertyPage>, kPageCount> pages;
+    // Destroyed before the pages: the sheet must give them back undeleted.
+    std::unique_ptr<QWidget> host;
+    CPropertySheet* sheet = nullptr;
+};
+
+}  // namespace corvale::testing
