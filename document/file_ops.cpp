@@ -33,6 +33,14 @@ ssize_t PosixFileOps::Write(int fd, const void* buffer, size_t size) {
     return put;
 }
 
+ssize_t PosixFileOps::CopyRange(int in, int out, size_t size) {
+    ssize_t copied;
+    do {
+        copied = ::copy_file_range(in, nullptr, out, nullptr, size, 0);
+    } while (copied < 0 && errno == EINTR);
+    return copied;
+}
+
 int PosixFileOps::Fsync(int fd) {
     if (!m_bSyncToDisk)
         return 0;

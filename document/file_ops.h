@@ -28,6 +28,9 @@ public:
     virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
     virtual ssize_t Read(int fd, void* buffer, size_t size) = 0;
     virtual ssize_t Write(int fd, const void* buffer, size_t size) = 0;
+    // copy_file_range(2) from the current offsets: copies up to `size` bytes
+    // inside the kernel and returns how many (0 at the end of `in`).
+    virtual ssize_t CopyRange(int in, int out, size_t size) = 0;
     // Flushes the file (or, for a directory descriptor, its entries) to disk.
     virtual int Fsync(int fd) = 0;
     virtual int Fchmod(int fd, mode_t mode) = 0;
@@ -51,6 +54,7 @@ public:
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t Read(int fd, void* buffer, size_t size) override;
     ssize_t Write(int fd, const void* buffer, size_t size) override;
+    ssize_t CopyRange(int in, int out, size_t size) override;
     int Fsync(int fd) override;
     int Fchmod(int fd, mode_t mode) override;
     int Close(int fd) override;
