@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -92,7 +93,9 @@ const PlaceholderRow kPlaceholderTable[] = {
 #undef NO_FIELD
 
 bool HoldsLineBreak(std::string_view text) {
-    return text.find_first_of("\r\n") != std::string_view::npos;
+    // Two memchr scans: find_first_of would test each byte against the set.
+    return text.find('\n') != std::string_view::npos ||
+           text.find('\r') != std::string_view::npos;
 }
 
 // A line break in a list would end the configuration line and smuggle the
@@ -102,18 +105,27 @@ bool HoldsLineBreak(std::string_view text) {
 void TidyListLineBreaks(std::string& list) {
     if (!HoldsLineBreak(list))
         return;
+    const std::string_view text(list);
     std::string tidy;
     tidy.reserve(list.size());
-    std::string_view rest(list);
-    while (!rest.empty()) {
-        std::size_t end = rest.find_first_of("\r\n");
-        std::string_view piece = TrimConfigSpace(rest.substr(0, end));
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-        if (piece.empty())
-            continue;
-        if (!tidy.empty() && tidy.back() != ',' && piece.front() != ',')
-            tidy += ',';
-        tidy += piece;
+    // The next CR and the next LF are each looked for once per occurrence,
+    // so that a long list stays linear whatever mix of breaks it holds.
+    std::size_t nextCr = text.find('\r');
+    std::size_t nextLf = text.find('\n');
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = std::min({nextCr, nextLf, text.size()});
+        std::string_view piece = TrimConfigSpace(text.substr(start, end - start));
+        if (!piece.empty()) {
+            if (!tidy.empty() && tidy.back() != ',' && piece.front() != ',')
+                tidy += ',';
+            tidy += piece;
+        }
+        if (end == nextCr)
+            nextCr = text.find('\r', end + 1);
+        if (end == nextLf)
+            nextLf = text.find('\n', end + 1);
+        start = end + 1;
     }
     list.swap(tidy);
 }
@@ -151,11 +163,141 @@ void AppendDottedAddress(std::uint32_t address, std::string& out) {
     out += text;
 }
 
+// Where rendered text goes: a string, or the pieces of a file about to be
+// written.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void Append(std::string_view text) = 0;
+    // For text that stays unchanged and alive until the output is used: the
+    // template and the record's fields. Lets a long value be written from
+    // where it is instead of being copied.
+    virtual void AppendStable(std::string_view text) { Append(text); }
+};
+
+class StringOutput : public Output {
+public:
+    explicit StringOutput(std::string& out) : m_out(out) {}
+    void Append(std::string_view text) override { m_out.append(text); }
+
+private:
+    std::string& m_out;
+};
+
+// The new file as a list of pieces: short text gathered in one buffer, long
+// stable text referred to where it lies, so that a configuration of many
+// megabytes is written without a copy of it.
+class PieceOutput : public Output {
+public:
+    void Append(std::string_view text) override {
+        if (m_pieces.empty() || m_pieces.back().borrowed)
+            m_pieces.push_back({false, nullptr, m_gathered.size(), 0});
+        m_gathered.append(text);
+        m_pieces.back().size += text.size();
+    }
+    void AppendStable(std::string_view text) override {
+        if (text.size() < kBorrowFrom) {
+            Append(text);
+            return;
+        }
+        m_pieces.push_back({true, text.data(), 0, text.size()});
+    }
+    // Calls write(piece) for each piece in order; stops at the first false.
+    template <typename Write>
+    bool ForEachPiece(Write write) const {
+        for (const Piece& piece : m_pieces) {
+            std::string_view text = piece.borrowed
+                                        ? std::string_view(piece.data, piece.size)
+                                        : std::string_view(m_gathered).substr(piece.offset, piece.size);
+            if (!write(text))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static constexpr std::size_t kBorrowFrom = 64 * 1024;
+    struct Piece {
+        bool borrowed;
+        const char* data;    // borrowed pieces
+        std::size_t offset;  // gathered pieces, into m_gathered
+        std::size_t size;
+    };
+    std::vector<Piece> m_pieces;
+    std::string m_gathered;
+};
+
 const PlaceholderRow* FindPlaceholder(std::string_view name) {
     for (const PlaceholderRow& row : kPlaceholderTable)
         if (name == row.name)
             return &row;
     return nullptr;
+}
+
+void RenderPlaceholder(std::string_view name, Output& out, SettingsRecord& record) {
+    const PlaceholderRow* row = FindPlaceholder(name);
+    if (!row)
+        return;
+    switch (row->rendering) {
+    case Rendering::Text:
+        out.AppendStable(row->text(record));
+        break;
+    case Rendering::Path:
+        out.Append(PathToConfig(row->text(record)));
+        break;
+    case Rendering::YesNo:
+        out.Append(row->flag(record) ? "yes" : "no");
+        break;
+    case Rendering::EventLogList: {
+        std::string words;
+        AppendEventLogList(record.general, words);
+        out.Append(words);
+        break;
+    }
+    case Rendering::DottedAddress: {
+        std::string address;
+        AppendDottedAddress(record.network.m_addrListenAddress.GetAddress(), address);
+        out.Append(address);
+        break;
+    }
+    case Rendering::MethodList:
+        out.Append(row->flag(record) ? "publickey, password" : "password");
+        break;
+    case Rendering::CommentMarker: {
+        std::string& list = row->text(record);
+        TidyListLineBreaks(list);
+        TrimInPlace(list);
+        if (list.empty())
+            out.Append("#");
+        break;
+    }
+    case Rendering::List: {
+        // Its marker, earlier on the line, has tidied it already; this keeps
+        // the row safe on its own. Nothing changes the list after this.
+        std::string& list = row->text(record);
+        TidyListLineBreaks(list);
+        out.AppendStable(list);
+        break;
+    }
+    }
+}
+
+// The substitution copy (see SubstitutePlaceholders).
+void Substitute(std::string_view templateText, Output& out, SettingsRecord& record) {
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t open = templateText.find('^', pos);
+        if (open == std::string_view::npos) {
+            out.AppendStable(templateText.substr(pos));
+            break;
+        }
+        out.AppendStable(templateText.substr(pos, open - pos));
+        std::size_t close = templateText.find('^', open + 1);
+        if (close == std::string_view::npos)
+            break;  // an unmatched caret: the rest is a name never closed
+        RenderPlaceholder(templateText.substr(open + 1, close - open - 1), out, record);
+        pos = close + 1;
+    }
 }
 
 // ---- The save's file work ----
@@ -366,11 +508,13 @@ std::string NewTemporaryName(const std::string& target) {
     return name;
 }
 
-// Writes bytes to a new temporary file beside `target`, with the given
-// permission bits (when `keepMode`), flushed to disk and closed. Returns its
-// path, or an empty string after recording the failure and removing it.
+// Creates a new temporary file beside `target` with the given permission
+// bits (when `keepMode`), lets `fill` write its content, flushes it to disk
+// and closes it. Returns its path, or an empty string after recording the
+// failure and removing the file. `fill` records its own failures.
+template <typename Fill>
 std::string WriteTemporaryFile(SaveRun& run, SaveStep step, const std::string& target,
-                               std::string_view bytes, bool keepMode, mode_t mode) {
+                               bool keepMode, mode_t mode, Fill fill) {
     std::string temporary;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
@@ -383,22 +527,87 @@ std::string WriteTemporaryFile(SaveRun& run, SaveStep step, const std::string& t
         run.Fail(step, FileOperation::Open, temporary);
         return std::string();
     }
-    FileOperation failed = FileOperation::None;
-    if (keepMode && run.ops().Fchmod(fd, mode & 07777) < 0)
-        failed = FileOperation::SetPermissions;
-    else if (!WriteAll(run.ops(), fd, bytes))
-        failed = FileOperation::Write;
-    else if (run.ops().Fsync(fd) < 0)
-        failed = FileOperation::Flush;
-    if (failed != FileOperation::None) {
-        run.Fail(step, failed, temporary);
+    bool done = true;
+    if (keepMode && run.ops().Fchmod(fd, mode & 07777) < 0) {
+        run.Fail(step, FileOperation::SetPermissions, temporary);
+        done = false;
+    } else if (!fill(fd, temporary)) {
+        done = false;
+    } else if (run.ops().Fsync(fd) < 0) {
+        run.Fail(step, FileOperation::Flush, temporary);
+        done = false;
+    }
+    if (!done) {
+        int code = errno;
         run.ops().Close(fd);
+        errno = code;
         RemoveAfterFailure(run, step, temporary);
         return std::string();
     }
     if (run.ops().Close(fd) < 0) {
         run.Fail(step, FileOperation::Close, temporary);
         RemoveAfterFailure(run, step, temporary);
+        return std::string();
+    }
+    return temporary;
+}
+
+bool IsCopyRangeUnsupported(int code) {
+    return code == EXDEV || code == EINVAL || code == ENOSYS || code == EOPNOTSUPP ||
+           code == EBADF || code == EPERM;
+}
+
+// Copies the open file `in` (the current sshd2_config) into `out`: inside
+// the kernel where the file system allows it, else through a buffer.
+bool CopyOldConfig(SaveRun& run, int in, const std::string& inPath, int out,
+                   const std::string& outPath) {
+    bool copiedAny = false;
+    for (;;) {
+        ssize_t copied = run.ops().CopyRange(in, out, std::size_t(1) << 30);
+        if (copied == 0)
+            return true;
+        if (copied > 0) {
+            copiedAny = true;
+            continue;
+        }
+        if (copiedAny || !IsCopyRangeUnsupported(errno)) {
+            run.Fail(SaveStep::WriteBackup, FileOperation::Copy, outPath);
+            return false;
+        }
+        break;
+    }
+    std::string buffer(std::size_t(1) << 20, '\0');
+    for (;;) {
+        ssize_t got = run.ops().Read(in, buffer.data(), buffer.size());
+        if (got < 0) {
+            run.Fail(SaveStep::ReadConfig, FileOperation::Read, inPath);
+            return false;
+        }
+        if (got == 0)
+            return true;
+        if (!WriteAll(run.ops(), out, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+            run.Fail(SaveStep::WriteBackup, FileOperation::Write, outPath);
+            return false;
+        }
+    }
+}
+
+// Copies the current sshd2_config into a temporary file beside the backup.
+// Returns its path, or an empty string with the failure recorded.
+std::string WriteBackupCopy(SaveRun& run, const FileSpot& config, const FileSpot& backup) {
+    int in = run.ops().Open(config.path, O_RDONLY, 0);
+    if (in < 0) {
+        run.Fail(SaveStep::ReadConfig, FileOperation::Open, config.path);
+        return std::string();
+    }
+    std::string temporary = WriteTemporaryFile(
+        run, SaveStep::WriteBackup, backup.path, true, config.mode,
+        [&](int out, const std::string& outPath) {
+            return CopyOldConfig(run, in, config.path, out, outPath);
+        });
+    if (run.ops().Close(in) < 0 && !run.Failed()) {
+        run.Fail(SaveStep::ReadConfig, FileOperation::Close, config.path);
+        RemoveAfterFailure(run, SaveStep::WriteBackup, temporary);
         return std::string();
     }
     return temporary;
@@ -460,7 +669,8 @@ bool WriteAndReadTemplate(SaveRun& run, const std::string& path, std::string& te
     }
     bool read = written && ReadAll(run, SaveStep::ReadTemplate, path,
                                    TemplateText().size(), templateBytes);
-    if (run.ops().Unlink(path) < 0 && errno != ENOENT)
+    // Laid down by this save, so even "not found" means something is amiss.
+    if (run.ops().Unlink(path) < 0)
         run.NoteFromErrno(SaveNoteKind::TemplateNotRemoved, SaveStep::RemoveTemplate,
                           FileOperation::Remove, path);
     return read;
@@ -473,6 +683,7 @@ const char* OperationVerb(FileOperation operation) {
     case FileOperation::Open: return "open";
     case FileOperation::Read: return "read";
     case FileOperation::Write: return "write";
+    case FileOperation::Copy: return "copy into";
     case FileOperation::Flush: return "flush to disk";
     case FileOperation::SetPermissions: return "set the permissions of";
     case FileOperation::Close: return "close";
@@ -507,43 +718,8 @@ std::string PathToConfig(std::string value) {
 }
 
 void WritePlaceholderValue(std::string_view name, std::string& out, SettingsRecord& record) {
-    const PlaceholderRow* row = FindPlaceholder(name);
-    if (!row)
-        return;
-    switch (row->rendering) {
-    case Rendering::Text:
-        out += row->text(record);
-        break;
-    case Rendering::Path:
-        out += PathToConfig(row->text(record));
-        break;
-    case Rendering::YesNo:
-        out += row->flag(record) ? "yes" : "no";
-        break;
-    case Rendering::EventLogList:
-        AppendEventLogList(record.general, out);
-        break;
-    case Rendering::DottedAddress:
-        AppendDottedAddress(record.network.m_addrListenAddress.GetAddress(), out);
-        break;
-    case Rendering::MethodList:
-        out += row->flag(record) ? "publickey, password" : "password";
-        break;
-    case Rendering::CommentMarker: {
-        std::string& list = row->text(record);
-        TidyListLineBreaks(list);
-        TrimInPlace(list);
-        if (list.empty())
-            out += '#';
-        break;
-    }
-    case Rendering::List: {
-        std::string& list = row->text(record);
-        TidyListLineBreaks(list);
-        out += list;
-        break;
-    }
-    }
+    StringOutput output(out);
+    RenderPlaceholder(name, output, record);
 }
 
 std::string SubstitutePlaceholders(std::string_view templateText, SettingsRecord& record) {
@@ -553,21 +729,8 @@ std::string SubstitutePlaceholders(std::string_view templateText, SettingsRecord
             valueBytes += row.text(record).size() + 2;
     std::string out;
     out.reserve(templateText.size() + valueBytes);
-
-    std::size_t pos = 0;
-    for (;;) {
-        std::size_t open = templateText.find('^', pos);
-        if (open == std::string_view::npos) {
-            out.append(templateText.substr(pos));
-            break;
-        }
-        out.append(templateText.substr(pos, open - pos));
-        std::size_t close = templateText.find('^', open + 1);
-        if (close == std::string_view::npos)
-            break;  // an unmatched caret: the rest is a name never closed
-        WritePlaceholderValue(templateText.substr(open + 1, close - open - 1), out, record);
-        pos = close + 1;
-    }
+    StringOutput output(out);
+    Substitute(templateText, output, record);
     return out;
 }
 
@@ -667,7 +830,8 @@ SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& re
     std::string templateBytes;
     if (!WriteAndReadTemplate(run, JoinPath(dir, kTemplateScratchFileName), templateBytes))
         return result;
-    const std::string newConfig = SubstitutePlaceholders(templateBytes, record);
+    PieceOutput newConfig;
+    Substitute(templateBytes, newConfig, record);
 
     // The backup is prepared before the new file and put in place first,
     // so that it holds the old file whenever the new one is there.
@@ -676,17 +840,19 @@ SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& re
         run.Note(SaveNoteKind::NoConfigToBackUp, SaveStep::ReadConfig, FileOperation::None,
                  config.path, 0);
     } else {
-        std::string oldConfig;
-        if (ReadAll(run, SaveStep::ReadConfig, config.path,
-                    static_cast<std::size_t>(config.size), oldConfig))
-            backupTemporary = WriteTemporaryFile(run, SaveStep::WriteBackup, backup.path,
-                                                 oldConfig, true, config.mode);
+        backupTemporary = WriteBackupCopy(run, config, backup);
         if (run.Failed())
             run.DemoteFailureToNote(SaveNoteKind::BackupNotMade);
     }
 
-    std::string configTemporary = WriteTemporaryFile(run, SaveStep::WriteConfig, config.path,
-                                                     newConfig, config.exists, config.mode);
+    std::string configTemporary = WriteTemporaryFile(
+        run, SaveStep::WriteConfig, config.path, config.exists, config.mode,
+        [&](int fd, const std::string& path) {
+            if (newConfig.ForEachPiece([&](std::string_view piece) { return WriteAll(run.ops(), fd, piece); }))
+                return true;
+            run.Fail(SaveStep::WriteConfig, FileOperation::Write, path);
+            return false;
+        });
     if (configTemporary.empty()) {
         if (!backupTemporary.empty())
             RemoveAfterFailure(run, SaveStep::WriteBackup, backupTemporary);

@@ -73,7 +73,7 @@ enum class SaveStep {
 };
 
 enum class FileOperation {
-    None, Inspect, List, Open, Read, Write, Flush, SetPermissions, Close, Rename, Remove,
+    None, Inspect, List, Open, Read, Write, Copy, Flush, SetPermissions, Close, Rename, Remove,
 };
 
 struct SaveProblem {
