@@ -84,6 +84,8 @@ TEST(Save, WithoutConfigWritesANewOneAndLeavesTheBackupAlone) {
     EXPECT_EQ(ReadFile(dir / "sshd2_config_backup"), kOlderBackup);
 }
 
+const char kRawBytes[] = "Port 1\r\n\0\xff\r\rx\n\x1a no line end";
+
 class Backup : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
 
 TEST_P(Backup, IsAByteExactCopyOfThePreviousFile) {
@@ -105,7 +107,7 @@ TEST_P(Backup, IsAByteExactCopyOfThePreviousFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, Backup,
     ::testing::Values(std::make_pair("Empty", std::string()),
-                      std::make_pair("RawBytes", std::string("Port 1\r\n\0\xff\r\rx\n\x1a no end", 24)),
+                      std::make_pair("RawBytes", std::string(kRawBytes, sizeof kRawBytes - 1)),
                       std::make_pair("Large", std::string(3 << 20, 'x'))),
     [](const auto& info) { return std::string(info.param.first); });
 
@@ -313,17 +315,20 @@ TEST_F(SmallFileSystem, ReadOnlyDirectoryFailsBeforeAnythingChanges) {
 
 // ---- Failures produced through the file operations ----
 
-enum class Op { Open, Read, Write, Fsync, Fchmod, Close, Rename, Unlink, Lstat, List };
+enum class Op { Open, Read, Write, Copy, Fsync, Fchmod, Close, Rename, Unlink, Lstat, List };
 
 // Fails the `occurrence`-th call of one kind of operation on one file with
 // the given errno; passes everything else to the real operations. `file` is
 // a file name, a name prefix ending in "." (temporary files), or "DIR" for
-// the directory saved to.
+// the directory saved to; a copy counts as an operation on the file copied
+// into. With `noCopyRange`, in-kernel copies are refused as on a file system
+// that has none.
 class FaultyFileOps : public PosixFileOps {
 public:
-    FaultyFileOps(Op op, std::string file, int error, int occurrence, std::string directory)
+    FaultyFileOps(Op op, std::string file, int error, int occurrence, std::string directory,
+                  bool noCopyRange = false)
         : PosixFileOps(false), m_op(op), m_file(std::move(file)), m_error(error),
-          m_left(occurrence), m_directory(std::move(directory)) {}
+          m_left(occurrence), m_directory(std::move(directory)), m_noCopyRange(noCopyRange) {}
 
     bool fired() const { return m_fired; }
 
@@ -340,6 +345,13 @@ public:
     }
     ssize_t Write(int fd, const void* buffer, size_t size) override {
         return Hits(Op::Write, m_paths[fd]) ? -1 : PosixFileOps::Write(fd, buffer, size);
+    }
+    ssize_t CopyRange(int in, int out, size_t size) override {
+        if (m_noCopyRange) {
+            errno = EXDEV;
+            return -1;
+        }
+        return Hits(Op::Copy, m_paths[out]) ? -1 : PosixFileOps::CopyRange(in, out, size);
     }
     int Fsync(int fd) override {
         return Hits(Op::Fsync, m_paths[fd]) ? -1 : PosixFileOps::Fsync(fd);
@@ -388,9 +400,23 @@ private:
     int m_error;
     int m_left;
     std::string m_directory;
+    bool m_noCopyRange;
     bool m_fired = false;
     std::map<int, std::string> m_paths;
 };
+
+TEST(Save, BackupIsCopiedThroughABufferWhereTheKernelCannot) {
+    TempDir dir;
+    std::string previous(3 << 20, 'p');  // more than one buffer
+    previous += "end";
+    WriteFile(dir / "sshd2_config", previous);
+    SettingsRecord record = Loaded(dir.path());
+    FaultyFileOps ops(Op::Open, "none", 0, 1, dir.path().string(), true);
+    SaveResult result = SaveConfig(dir.path(), record, ops);
+    ASSERT_TRUE(result.Succeeded()) << result.Message();
+    EXPECT_TRUE(result.notes.empty()) << result.Message();
+    EXPECT_EQ(ReadFile(dir / "sshd2_config_backup"), previous);
+}
 
 enum class BackupAfter { Untouched, HoldsOldConfig };
 
@@ -406,6 +432,7 @@ struct FaultCase {
     SaveNoteKind note;            // when saved: the note that tells
     BackupAfter backup;
     bool leavesFile;              // a temporary or scratch file stays behind
+    bool noCopyRange = false;     // the backup is copied through a buffer
 };
 
 constexpr const char* kConfigTemporary = "sshd2_config.corvale-tmp.";
@@ -426,7 +453,7 @@ TEST_P(SaveFault, LeavesTheConfigWholeAndReportsTheStep) {
     record.network.m_strPort = "2222";
     std::string expected = Rendered(record);
 
-    FaultyFileOps ops(c.op, c.file, c.error, c.occurrence, dir.path().string());
+    FaultyFileOps ops(c.op, c.file, c.error, c.occurrence, dir.path().string(), c.noCopyRange);
     SaveResult result = SaveConfig(dir.path(), record, ops);
     ASSERT_TRUE(ops.fired()) << "the fault was never reached";
 
@@ -486,8 +513,9 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"TemplateReadFails", Op::Read, kTemplate, EIO, 1, false, S::ReadTemplate, F::Read, kNoNote, kOld, false},
         FaultCase{"TemplateNotRemoved", Op::Unlink, kTemplate, EBUSY, 2, true, S::RemoveTemplate, F::Remove, N::TemplateNotRemoved, kCopy, true},
         FaultCase{"OldConfigNotOpened", Op::Open, "sshd2_config", EACCES, 1, true, S::ReadConfig, F::Open, N::BackupNotMade, kOld, false},
-        FaultCase{"OldConfigReadFails", Op::Read, "sshd2_config", EIO, 1, true, S::ReadConfig, F::Read, N::BackupNotMade, kOld, false},
-        FaultCase{"BackupDiskFull", Op::Write, kBackupTemporary, ENOSPC, 1, true, S::WriteBackup, F::Write, N::BackupNotMade, kOld, false},
+        FaultCase{"BackupDiskFull", Op::Copy, kBackupTemporary, ENOSPC, 1, true, S::WriteBackup, F::Copy, N::BackupNotMade, kOld, false},
+        FaultCase{"OldConfigReadFails", Op::Read, "sshd2_config", EIO, 1, true, S::ReadConfig, F::Read, N::BackupNotMade, kOld, false, true},
+        FaultCase{"BackupBufferedDiskFull", Op::Write, kBackupTemporary, ENOSPC, 1, true, S::WriteBackup, F::Write, N::BackupNotMade, kOld, false, true},
         FaultCase{"BackupFlushFails", Op::Fsync, kBackupTemporary, EIO, 1, true, S::WriteBackup, F::Flush, N::BackupNotMade, kOld, false},
         FaultCase{"BackupRenameFails", Op::Rename, "sshd2_config_backup", EXDEV, 1, true, S::WriteBackup, F::Rename, N::BackupNotMade, kOld, false},
         FaultCase{"DirectoryNotFlushed", Op::Fsync, "DIR", EIO, 1, true, S::FlushDirectory, F::Flush, N::DirectoryNotFlushed, kCopy, false},
