@@ -8,8 +8,12 @@
 // gives "the N-th operation of one save".
 //
 // Contract for substitutes: Close must release the descriptor even when it
-// reports failure (as close() does on Linux), and Read/Write may transfer
-// fewer bytes than asked; the caller loops.
+// reports failure (as close() does on Linux), and Read/Write/CopyRange may
+// transfer fewer bytes than asked; the caller loops. Some errno values carry
+// meaning for the save, as they do from the system: ENOENT from Lstat means
+// "no such file" (a missing sshd2_config is created), and EXDEV, EINVAL,
+// ENOSYS, EOPNOTSUPP, EBADF or EPERM from the first CopyRange mean "no
+// in-kernel copy here" (the backup is then copied through Read and Write).
 #pragma once
 
 #include <sys/stat.h>
