@@ -5,6 +5,7 @@
 #include "platform/dialog_units.h"
 #include "platform/ip_address_ctrl.h"
 
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -163,6 +164,9 @@ TEST_F(AddressEdit, OctetsStopAt255AndOnlyDigitsGoIn) {
     TypeText(nullptr, "300");
     EXPECT_EQ(address->Field(0)->text(), "255");
     TypeText(nullptr, "a-1x");
+    EXPECT_EQ(address->Field(1)->text(), "1");
+    QApplication::clipboard()->setText("x9");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(address->Field(1)->text(), "1");
     EXPECT_EQ(Get(), 0xFF010000u);
 }

@@ -58,6 +58,10 @@ struct ExchangeCase {
     std::string reshown;                        // the control after writing it again
 };
 
+void PrintTo(const ExchangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 std::string Flag(bool value) {
     return value ? "true" : "false";
 }
@@ -163,6 +167,10 @@ struct ComboCase {
     std::string shown;   // the box's text after the exchange into it
     std::string stored;  // the field after reading it back
 };
+
+void PrintTo(const ComboCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const ComboCase kComboCases[] = {
     {"MacsIgnoreCase", kPageCrypto, 1023, std::nullopt, "AnyMAC", "AnyMac", "AnyMac"},
@@ -354,6 +362,10 @@ struct TypedCase {
     const char* typedUtf8;
     std::string bytes;
 };
+
+void PrintTo(const TypedCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const TypedCase kTypedCases[] = {
     {"Utf8", "UTF-8", "\xC3\xA9\xE2\x82\xAC", "\xC3\xA9\xE2\x82\xAC"},

@@ -129,6 +129,10 @@ struct BrowseCase {
     std::string& (*field)(SettingsRecord&);
 };
 
+void PrintTo(const BrowseCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 const BrowseCase kBrowseCases[] = {
     {"TerminalProvider", kPageGeneral, 1043, 1010,
      FieldOf<&SettingsRecord::general, &GeneralSettings::m_strTerminalProvider>},

@@ -41,7 +41,7 @@ bool ReadUnchanged(const QWidget* control, const QString& current, std::string& 
 
 QString FieldLabel(const char* name, int id) {
     return name ? QStringLiteral("\"%1\"").arg(QString::fromLatin1(name))
-                : QStringLiteral("of control %1").arg(id);
+                : QStringLiteral("control %1").arg(id);
 }
 
 // Text typed into `control` into `value`; fails the exchange when the code

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QStyleOptionFrame>
 
 namespace corvale {
@@ -32,6 +34,9 @@ CIPAddressEdit::CIPAddressEdit(QWidget* parent) : QWidget(parent) {
         field->setFrame(false);
         field->setAlignment(Qt::AlignCenter);
         field->setMaxLength(kFieldDigits);
+        // Keys are filtered below; this also keeps pasted text to digits.
+        field->setValidator(new QRegularExpressionValidator(
+            QRegularExpression(QStringLiteral("[0-9]{0,3}")), field));
         field->setAcceptDrops(false);
         field->setContextMenuPolicy(Qt::NoContextMenu);
         // The control is one tab stop, the first field's; Tab from any field
