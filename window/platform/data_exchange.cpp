@@ -54,7 +54,7 @@ void StoreTyped(CDataExchange* pDX, QWidget* control, const QString& current,
     if (!EncodeFieldText(fileText, bytes)) {
         pDX->Fail(control,
                   QStringLiteral("The value of %1 contains %2, which the character set %3 "
-                                 "cannot hold. Change the value before leaving this page.")
+                                 "cannot hold. Change the value and try again.")
                       .arg(FieldLabel(name, id), UnencodableCharacters(fileText),
                            QString::fromLatin1(CodePageName())));
         return;

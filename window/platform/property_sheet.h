@@ -36,8 +36,9 @@ public:
     // Makes page `nPage` the one shown. The page that is left reads its
     // controls into its fields; if that fails it stays active and the result
     // is false. The page shown creates its controls on its first activation
-    // and otherwise writes its fields into them. Activating the active page
-    // again does nothing. Returns false for an index out of range.
+    // and otherwise writes its fields into them; it is shown even if that
+    // fails, and the result is then false. Activating the active page again
+    // does nothing. Returns false for an index out of range.
     bool SetActivePage(int nPage);
 
     QSize sizeHint() const override;
