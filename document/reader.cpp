@@ -1,5 +1,7 @@
 #include "reader.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -145,6 +147,11 @@ int ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
     if (!in)
         return errno ? errno : EIO;
     bytes.clear();
+    // Sizing the string from the file up front spares the re-copies of a
+    // growing buffer on large configurations.
+    struct stat info;
+    if (fstat(fileno(in.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     std::size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
