@@ -25,6 +25,15 @@ void ShowErrorMessage(QWidget* owner, const QString& text) {
                          QGuiApplication::applicationDisplayName(), text);
 }
 
+void ShowInfoMessage(QWidget* owner, const QString& text) {
+    if (Hook()) {
+        Hook()(owner, text);
+        return;
+    }
+    QMessageBox::information(owner ? owner->window() : nullptr,
+                             QGuiApplication::applicationDisplayName(), text);
+}
+
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return std::exchange(Hook(), std::move(hook));
 }

@@ -1,6 +1,7 @@
 #include "property_page.h"
 
 #include "code_page.h"
+#include "control_descriptions.h"
 #include "file_dialog.h"
 #include "message_box.h"
 
@@ -31,6 +32,7 @@ bool CPropertyPage::CreatePageWindow() {
     // The font may have changed since construction.
     setFixedSize(m_controls.Units().ToPixels(m_pTemplate->cx, m_pTemplate->cy));
     AddComboItems(m_controls, m_nTemplateId);
+    DescribeValueControls(m_controls, m_nTemplateId);
     for (const ClickEntry& entry : m_messageMap)
         ConnectEntry(entry);
     return UpdateData(false);

@@ -1,0 +1,373 @@
+// The main dialog end to end, on real files in a scratch directory.
+#include "window_test_support.h"
+
+#include "control_keys.h"
+#include "controls.h"
+#include "ip_address_ctrl.h"
+#include "reader.h"
+#include "server_config_dlg.h"
+#include "test_files.h"
+#include "writer.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <map>
+
+namespace corvale {
+namespace {
+
+using testing::ReadFile;
+using testing::ScopedCodePage;
+using testing::ScopedMessageCatcher;
+using testing::TempDir;
+using testing::TypeText;
+using testing::WriteFile;
+
+// Every file below a directory with its bytes (directories as "<dir>").
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+        std::string name = std::filesystem::relative(entry.path(), dir).string();
+        files[name] = entry.is_directory() ? "<dir>" : ReadFile(entry.path());
+    }
+    return files;
+}
+
+const std::string kServerConfig =
+    "Port 2222\r\n"
+    "ListenAddress 10.1.2.3\r\n"
+    "MACs HMAC-SHA1\r\n"
+    "AllowUsers alice,bob\r\n"
+    "PermitUserTerminal admin\r\n"
+    "MaxBroadcastsPerSecond 7\r\n"
+    "subsystem-sftp \"C:/ssh/sftp_server2.exe\"\r\n";
+
+class MainDialog : public ::testing::Test {
+protected:
+    std::unique_ptr<CServerConfigDlg> Open() {
+        auto dialog = std::make_unique<CServerConfigDlg>(dir.path());
+        return dialog;
+    }
+
+    void ShowAndSettle(CServerConfigDlg& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QCoreApplication::processEvents();
+    }
+
+    template <typename Widget = QWidget>
+    static Widget* Control(const CServerConfigDlg& dialog, int page, int id) {
+        auto* control = qobject_cast<Widget*>(dialog.GetPage(page)->GetDlgItem(id));
+        EXPECT_NE(control, nullptr) << "page " << page << " control " << id;
+        return control;
+    }
+
+    static void Choose(CServerConfigDlg& dialog, int page) {
+        dialog.GetTree()->setCurrentItem(dialog.GetTree()->topLevelItem(0)->child(page));
+        ASSERT_EQ(dialog.GetSheet()->GetActiveIndex(), page);
+    }
+
+    static void PressOk(CServerConfigDlg& dialog) {
+        QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(1)), Qt::LeftButton);
+    }
+
+    TempDir dir;
+};
+
+TEST_F(MainDialog, StartsWithTheTreeExpandedNothingSelectedAndTheGeneralPage) {
+    auto dialog = Open();
+    QTreeWidget* tree = dialog->GetTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* root = tree->topLevelItem(0);
+    EXPECT_EQ(root->text(0), "Settings");
+    EXPECT_EQ(root->data(0, Qt::UserRole).toInt(), 0);
+    EXPECT_TRUE(root->isExpanded());
+    const char* labels[] = {"General",        "Network",          "Encryption",
+                            "User",           "Server Host Key",  "Tunneling",
+                            "Authentication", "Host Restrictions", "User Restrictions",
+                            "SFTP Server"};
+    ASSERT_EQ(root->childCount(), kPageCount);
+    for (int i = 0; i < kPageCount; ++i) {
+        EXPECT_EQ(root->child(i)->text(0), labels[i]);
+        EXPECT_EQ(root->child(i)->data(0, Qt::UserRole).toInt(), i);
+        EXPECT_TRUE(dialog->GetPage(i)->HasWindow()) << "page " << i;
+    }
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    EXPECT_EQ(dialog->GetSheet()->GetActiveIndex(), 0);
+
+    ShowAndSettle(*dialog);
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(1));
+    EXPECT_TRUE(static_cast<QPushButton*>(dialog->GetDlgItem(1))->isDefault());
+    EXPECT_FALSE(dialog->GetDlgItem(1002)->isVisible());
+    // Starting writes nothing: the scratch defaults file is gone again.
+    EXPECT_TRUE(Snapshot(dir.path()).empty());
+}
+
+TEST_F(MainDialog, EveryPageShowsTheLoadedValuesIncludingPagesNeverOpened) {
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    auto dialog = Open();
+    EXPECT_TRUE(dialog->GetLoadReport().configRead);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1015)->text(), "2222");
+    std::uint32_t address = 0;
+    Control<CIPAddressEdit>(*dialog, kPageNetwork, 1016)->GetAddress(address);
+    EXPECT_EQ(address, 0x0A010203u);
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1017)->text(), "7");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kPageCrypto, 1023)->currentText(), "HMAC-SHA1");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kPageUserRestrictions, 1040)->currentText(), "admin");
+    EXPECT_EQ(Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, 1041)->text(), "alice,bob");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, 1003)->text(), "C:\\ssh\\sftp_server2.exe");
+    // Defaults where the file says nothing.
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, 1004)->text(), "C:\\");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageGeneral, 1010)->text(), "cmd.exe");
+    EXPECT_FALSE(std::filesystem::exists(dir / kDefaultsScratchFileName));
+}
+
+TEST_F(MainDialog, OkWithoutEditsWritesWhatTheDocumentWouldWriteAndKeepsABackup) {
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    SettingsRecord expectedRecord;
+    {
+        TempDir other;
+        WriteFile(other / kConfigFileName, kServerConfig);
+        RunLoadSequence(other.path(), expectedRecord);
+        ASSERT_TRUE(SaveConfig(other.path(), expectedRecord).Succeeded());
+        WriteFile(dir / "expected", ReadFile(other / kConfigFileName));
+    }
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    PressOk(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(ReadFile(dir / kConfigFileName), ReadFile(dir / "expected"));
+    EXPECT_EQ(ReadFile(dir / kBackupFileName), kServerConfig);
+    EXPECT_FALSE(std::filesystem::exists(dir / kTemplateScratchFileName));
+}
+
+TEST_F(MainDialog, OkOnTheDefaultsSavesTheMacsItemAndSaysThereWasNoBackup) {
+    ScopedMessageCatcher messages;
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // Enter is OK
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    const std::string saved = ReadFile(dir / kConfigFileName);
+    // The list item the default selects is what the page reads back.
+    EXPECT_NE(saved.find("MACs                            AnyMac\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Port                            22\r\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / kBackupFileName));
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].contains("no backup")) << messages.messages[0].toStdString();
+}
+
+TEST_F(MainDialog, EditsOnSeveralPagesWithSwitchesBetweenThemReachTheFile) {
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+
+    Choose(*dialog, kPageNetwork);
+    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, 1015);
+    port->selectAll();
+    TypeText(port, "2200");
+    Choose(*dialog, kPageUserRestrictions);
+    auto* deny = Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, 1042);
+    TypeText(deny, "guest");
+    Choose(*dialog, kPageGeneral);
+    auto* maxConnections = Control<QLineEdit>(*dialog, kPageGeneral, 1011);
+    maxConnections->selectAll();
+    TypeText(maxConnections, "50");
+    // Back to a page left earlier: its edit is shown again, from the field.
+    Choose(*dialog, kPageNetwork);
+    EXPECT_EQ(port->text(), "2200");
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetTree());
+
+    PressOk(*dialog);
+    const std::string saved = ReadFile(dir / kConfigFileName);
+    EXPECT_NE(saved.find("        Port                            2200\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("        DenyUsers                       guest\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("        MaxConnections                  50\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("        AllowUsers                      alice,bob\r\n"), std::string::npos);
+    // The hidden fields go out with their loaded values.
+    EXPECT_NE(saved.find("MaxBroadcastsPerSecond          7\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("subsystem-sftp                  \"C:/ssh/sftp_server2.exe\"\r\n"),
+              std::string::npos);
+}
+
+TEST_F(MainDialog, SelectingTheRootShowsGeneralAndKeepsFocusOnTheTree) {
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    Choose(*dialog, kPageSFTP);
+    dialog->GetTree()->setCurrentItem(dialog->GetTree()->topLevelItem(0));
+    EXPECT_EQ(dialog->GetSheet()->GetActiveIndex(), kPageGeneral);
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetTree());
+}
+
+TEST_F(MainDialog, CancelEscapeAndCloseLeaveEveryFileAsItWas) {
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    WriteFile(dir / kBackupFileName, "an older backup\r\n");
+    const auto before = Snapshot(dir.path());
+    for (auto close : {+[](CServerConfigDlg& d) {
+                           QTest::mouseClick(static_cast<QPushButton*>(d.GetDlgItem(2)),
+                                             Qt::LeftButton);
+                       },
+                       +[](CServerConfigDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
+                       +[](CServerConfigDlg& d) { d.close(); }}) {
+        auto dialog = Open();
+        ShowAndSettle(*dialog);
+        Choose(*dialog, kPageNetwork);
+        TypeText(Control<QLineEdit>(*dialog, kPageNetwork, 1015), "9");
+        close(*dialog);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(Snapshot(dir.path()), before);
+    }
+}
+
+TEST_F(MainDialog, FailedSaveKeepsTheDialogOpenAndTheFileIntact) {
+    // A value that would split its line: the save refuses and says which.
+    const std::string config = "Port 22\r5\r\nAllowUsers alice\r\n";
+    WriteFile(dir / kConfigFileName, config);
+    ScopedMessageCatcher messages;
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    PressOk(*dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].contains("\"Port\"")) << messages.messages[0].toStdString();
+    EXPECT_EQ(ReadFile(dir / kConfigFileName), config);
+
+    // Mended, the next OK goes through.
+    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, 1015);
+    port->setText("2222");
+    PressOk(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(ReadFile(dir / kBackupFileName), config);
+}
+
+TEST_F(MainDialog, SaveIntoAReadOnlyDirectoryFailsVisibly) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only directories";
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    ScopedMessageCatcher messages;
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    PressOk(*dialog);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_TRUE(dialog->isVisible());
+    ASSERT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].contains("unchanged"));
+    EXPECT_EQ(ReadFile(dir / kConfigFileName), kServerConfig);
+}
+
+TEST_F(MainDialog, APageThatCannotReadItsControlsStopsTheOk) {
+    ScopedCodePage latin1("ISO-8859-1");
+    ScopedMessageCatcher messages;
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    Choose(*dialog, kPagePublicKey);
+    TypeText(Control<QLineEdit>(*dialog, kPagePublicKey, 1027), QString::fromUtf8("\xE2\x82\xAC"));
+    PressOk(*dialog);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->GetSheet()->GetActiveIndex(), kPagePublicKey);
+    EXPECT_EQ(messages.messages.size(), 1u);
+    EXPECT_TRUE(Snapshot(dir.path()).empty());
+}
+
+TEST_F(MainDialog, UnreadableConfigIsShownOnceTheDialogIsUp) {
+    std::filesystem::create_directory(dir / kConfigFileName);
+    ScopedMessageCatcher messages;
+    auto dialog = Open();
+    EXPECT_TRUE(messages.messages.empty());  // not before the dialog is shown
+    ShowAndSettle(*dialog);
+    QTRY_COMPARE(messages.messages.size(), 1u);
+    EXPECT_TRUE(messages.messages[0].contains("sshd2_config could not be read"));
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1015)->text(), "22");
+}
+
+TEST_F(MainDialog, DefaultsScratchFileThatCannotBeCreatedStillGivesTheDefaults) {
+    std::filesystem::create_directory(dir / kDefaultsScratchFileName);
+    WriteFile(dir / kConfigFileName, "Port 2022\r\n");
+    auto dialog = Open();
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1015)->text(), "2022");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kPageCrypto, 1022)->currentText(), "AnyCipher");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageUser, 1025)->text(), "600");
+}
+
+TEST_F(MainDialog, F1ShowsNoHelpAndChangesNothing) {
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    for (QWidget* target : {dialog->GetDlgItem(1), dialog->GetDlgItem(2),
+                            static_cast<QWidget*>(dialog->GetTree())}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_F1);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->GetSheet()->GetActiveIndex(), kPageGeneral);
+    }
+    EXPECT_TRUE(Snapshot(dir.path()).empty());
+}
+
+TEST_F(MainDialog, ValueControlsCarryTheirLabelAndTheirKey) {
+    auto dialog = Open();
+    std::size_t count = 0;
+    const resources::ControlKey* keys = resources::ControlKeyTable(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const int page = keys[i].templateId - 106;
+        QWidget* control = Control(*dialog, page, keys[i].controlId);
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(control->toolTip(), keys[i].key);
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << keys[i].key;
+    }
+    EXPECT_EQ(Control(*dialog, kPageNetwork, 1015)->accessibleName(), "Port");
+    EXPECT_EQ(Control(*dialog, kPageGeneral, 1011)->accessibleName(),
+              "Maximum number of connections");
+    EXPECT_EQ(Control(*dialog, kPageGeneral, 1012)->accessibleName(), "Warnings");
+    EXPECT_EQ(Control(*dialog, kPageSFTP, 1005)->accessibleName(), "Allow full SFTP for users");
+}
+
+TEST_F(MainDialog, RenderTheDialogWithEachPageToAPicture) {
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    const QString pictures = QStringLiteral(CORVALE_PICTURE_DIR);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    for (int i = 0; i < kPageCount; ++i) {
+        Choose(*dialog, i);
+        QCoreApplication::processEvents();
+        const QImage image = dialog->grab().toImage();
+        EXPECT_EQ(image.size(), dialog->size());
+        EXPECT_TRUE(image.save(pictures + QStringLiteral("/main-dialog-page-%1.png").arg(i)));
+    }
+}
+
+TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithAnError) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    program.setProcessEnvironment(environment);
+    TempDir dir;
+    const std::string copy = (dir / "corvale-config").string();
+    std::filesystem::copy_file(CORVALE_PROGRAM_PATH, copy);
+    program.start(QString::fromStdString(copy), {});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_NE(program.exitCode(), 0);
+    const QString errors = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
+    EXPECT_EQ(errors.count(QLatin1Char('\n')), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("no display")) << errors.toStdString();
+    // It wrote nothing beside itself.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+}  // namespace
+}  // namespace corvale

@@ -1,0 +1,5 @@
+#include "server_config_app.h"
+
+int main(int argc, char** argv) {
+    return corvale::RunServerConfigProgram(argc, argv);
+}

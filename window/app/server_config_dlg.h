@@ -1,0 +1,85 @@
+// The main dialog: a category tree on the left, the settings pages beside it
+// (one at a time, in an embedded sheet), OK and Cancel.
+//
+// Construction runs the whole initialisation (OnInitDialog): the controls of
+// template 102, the ten pages in page order, the tree, one activation of
+// every page so each has its controls, the load from `directory`, and the
+// fields pushed into every page. Problems of the load are shown once the
+// dialog is on screen, before anything can be saved.
+#pragma once
+
+#include "platform/dialog_builder.h"
+#include "platform/property_sheet.h"
+#include "reader.h"
+#include "settings.h"
+#include "settings_pages.h"
+#include "writer.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace corvale {
+
+class CServerConfigDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int IDD = 102;
+
+    // Works on the configuration files in `directory` (the program's own
+    // directory when run as the program).
+    explicit CServerConfigDlg(const std::filesystem::path& directory, QWidget* parent = nullptr);
+    ~CServerConfigDlg() override;
+
+    // The page with this index (0 to 9), or nullptr.
+    CPropertyPage* GetPage(int index) const;
+    CPropertySheet* GetSheet() const { return m_sheet; }
+    QTreeWidget* GetTree() const { return m_wndTree; }
+    // The control of template 102 with this id (1 OK, 2 Cancel, 1002, 1006).
+    QWidget* GetDlgItem(int id) const { return m_controls.Find(id); }
+
+    const SettingsRecord& GetRecord() const { return m_record; }
+    const LoadReport& GetLoadReport() const { return m_loadReport; }
+    // The outcome of the latest OK that got as far as saving.
+    const std::optional<SaveResult>& GetLastSave() const { return m_lastSave; }
+
+    // OK: every page's controls into its fields, in page order, then the
+    // save. The dialog closes only when the new sshd2_config is in place; a
+    // page whose exchange fails, or a failed save, keeps it open and says why.
+    void OnOK();
+
+protected:
+    bool OnInitDialog();
+    void OnSelchangedTree(QTreeWidgetItem* item);
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void ShowPage(int index);
+    void SelectTreeItemOf(int index);
+    void ShowLoadProblems();
+
+    const std::filesystem::path m_directory;
+    SettingsRecord m_record;
+    LoadReport m_loadReport;
+    std::optional<SaveResult> m_lastSave;
+
+    CDialogControls m_controls;
+    QTreeWidget* m_wndTree = nullptr;
+    CPropertySheet* m_sheet = nullptr;
+    // The dialog owns the pages; the sheet only shows them.
+    std::array<std::unique_ptr<CPropertyPage>, kPageCount> m_pages;
+    QIcon m_hIcon;
+    bool m_bShownOnce = false;
+};
+
+}  // namespace corvale
