@@ -676,6 +676,21 @@ bool WriteAndReadTemplate(SaveRun& run, const std::string& path, std::string& te
     return read;
 }
 
+// A path written with the quotes it has would not read back as itself, and
+// the next save would write other bytes: a lone quote reads back empty, and
+// the inside of a quoted pair loses its blanks, or quotes at its own ends,
+// on the next save. An extra pair makes the reader return the value whole.
+bool QuotesLostOnReading(std::string_view path) {
+    if (path == "\"")
+        return true;
+    if (path.size() < 2 || path.front() != '"' || path.back() != '"')
+        return false;
+    std::string_view inside = path.substr(1, path.size() - 2);
+    std::string_view kept = TrimConfigSpace(inside);
+    return kept.size() != inside.size() ||
+           (!kept.empty() && (kept.front() == '"' || kept.back() == '"'));
+}
+
 const char* OperationVerb(FileOperation operation) {
     switch (operation) {
     case FileOperation::Inspect: return "look at";
@@ -709,7 +724,8 @@ std::string DescribeProblem(const SaveProblem& problem) {
 
 std::string PathToConfig(std::string value) {
     TrimInPlace(value);
-    if (value.empty() || (value.front() != '"' && value.back() != '"'))
+    if (value.empty() || (value.front() != '"' && value.back() != '"') ||
+        QuotesLostOnReading(value))
         value = '"' + value + '"';
     for (char& c : value)
         if (c == '\\')

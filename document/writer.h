@@ -31,7 +31,10 @@ inline constexpr std::size_t kTemporarySuffixLength = 6;
 
 // Turns a path in display form (C:\x) into the form written to the file: the
 // text is trimmed, enclosed in double quotes unless it begins or ends with
-// one (an empty text becomes two quotes), and every "\" becomes "/".
+// one (an empty text becomes two quotes), and every "\" becomes "/". Quotes
+// are added as well where reading the file back would take away more than
+// one enclosing pair (a lone quote, or a quoted text whose inside has blanks
+// or quotes at its ends), so that a saved path saves again the same.
 std::string PathToConfig(std::string value);
 
 // Appends the text that replaces the placeholder `name` (without its carets)

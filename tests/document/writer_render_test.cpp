@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::make_pair("\"C:\\x", "\"C:/x"),
                       std::make_pair("C:\\x\"", "C:/x\""),
                       std::make_pair("\"C:\\x\"", "\"C:/x\""),
-                      std::make_pair("\"", "\""),
+                      std::make_pair("\"", "\"\"\""),
                       std::make_pair("%D\\.ssh2", "\"%D/.ssh2\"")));
 
 struct ListCase {
