@@ -17,7 +17,7 @@
 
 #include "file_ops_probe.h"
 #include "reader.h"
-#include "test_files.h"
+#include "save_scenes.h"
 #include "texts.h"
 #include "writer.h"
 
@@ -25,114 +25,14 @@ namespace corvale {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Content;
+using testing::EditedRecord;
+using testing::Lay;
 using testing::OpCall;
 using testing::OpKind;
 using testing::ProbeFileOps;
-using testing::ReadFile;
-using testing::TempDir;
-using testing::WriteFile;
-
-const std::string kOldConfig = "Port 2200\r\nAllowUsers alice\r\nHostKeyFile C:/keys/host\r\n";
-const std::string kOlderBackup = "the backup of an earlier save\r\n";
-
-// The files a save starts from, and where the configuration's bytes live.
-struct Scene {
-    TempDir root;
-    fs::path dir;          // the directory saved to
-    fs::path configBytes;  // sshd2_config itself, or the file its link leads to
-    std::optional<std::string> oldConfig;
-    std::optional<std::string> oldBackup;
-    std::vector<fs::path> directories;  // every directory the save writes into
-    std::string bigList;                // a list value long enough to be written in place
-
-    std::set<std::string> Names() const {
-        std::set<std::string> names;
-        for (const fs::path& d : directories)
-            for (const auto& entry : fs::directory_iterator(d))
-                names.insert(entry.path().string());
-        return names;
-    }
-};
-
-struct StartCase {
-    const char* label;
-    void (*lay)(Scene&);
-    bool noCopyRange = false;
-    size_t maxTransfer = 0;
-};
-
-
-void ConfigHere(Scene& s) {
-    s.dir = s.root.path();
-    s.configBytes = s.dir / kConfigFileName;
-    s.directories = {s.dir};
-}
-
-void ConfigAndBackup(Scene& s) {
-    ConfigHere(s);
-    s.oldConfig = kOldConfig;
-    s.oldBackup = kOlderBackup;
-}
-
-void ConfigOnly(Scene& s) {
-    ConfigHere(s);
-    s.oldConfig = kOldConfig;
-}
-
-void NoConfig(Scene& s) {
-    ConfigHere(s);
-    s.oldBackup = kOlderBackup;
-}
-
-void LeftoversOfAStoppedSave(Scene& s) {
-    ConfigAndBackup(s);
-    WriteFile(s.dir / kTemplateScratchFileName, "half a template");
-    WriteFile(s.dir / "sshd2_config.corvale-tmp.a1b2c3", "half a file");
-    WriteFile(s.dir / "sshd2_config_backup.corvale-tmp.zz99zz", "half a backup");
-}
-
-void SymlinkedConfig(Scene& s) {
-    s.dir = s.root / "server";
-    fs::create_directory(s.dir);
-    fs::create_directory(s.root / "elsewhere");
-    s.configBytes = s.root / "elsewhere" / "real.conf";
-    fs::create_symlink("../elsewhere/real.conf", s.dir / kConfigFileName);
-    WriteFile(s.root / "elsewhere" / "real.conf.corvale-tmp.q1w2e3", "left by a stopped save");
-    s.directories = {s.dir, s.root / "elsewhere"};
-    s.oldConfig = kOldConfig;
-    s.oldBackup = kOlderBackup;
-}
-
-void LargeFiles(Scene& s) {
-    ConfigHere(s);
-    s.oldConfig = kOldConfig + std::string(2500 << 10, 'c');  // more than one copy buffer
-    s.oldBackup = kOlderBackup;
-    s.bigList = std::string(200 << 10, 'u');
-}
-
-void Lay(Scene& s, const StartCase& c) {
-    c.lay(s);
-    if (s.oldConfig)
-        WriteFile(s.configBytes, *s.oldConfig);
-    if (s.oldBackup)
-        WriteFile(s.dir / kBackupFileName, *s.oldBackup);
-}
-
-std::optional<std::string> Content(const fs::path& file) {
-    if (!fs::exists(file))
-        return std::nullopt;
-    return ReadFile(file);
-}
-
-SettingsRecord EditedRecord(const Scene& s) {
-    SettingsRecord record;
-    RunLoadSequence(s.dir, record);
-    record.network.m_strPort = "2222";
-    record.userRestrictions.m_strDenyUsers = "mallory\r\neve";
-    if (!s.bigList.empty())
-        record.userRestrictions.m_strAllowUsers = s.bigList;
-    return record;
-}
+using testing::Scene;
+using testing::StartCase;
 
 int ErrorFor(OpKind kind) {
     switch (kind) {
@@ -291,13 +191,13 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
 }
 
 const StartCase kStarts[] = {
-    {"ConfigAndBackup", ConfigAndBackup},
-    {"ConfigOnly", ConfigOnly},
-    {"NoConfig", NoConfig},
-    {"LeftoversOfAStoppedSave", LeftoversOfAStoppedSave},
-    {"SymlinkedConfig", SymlinkedConfig},
-    {"LargeFilesThroughABuffer", LargeFiles, true},
-    {"ShortReadsAndWrites", ConfigAndBackup, false, 1000},
+    {"ConfigAndBackup", testing::ConfigAndBackup},
+    {"ConfigOnly", testing::ConfigOnly},
+    {"NoConfig", testing::NoConfig},
+    {"LeftoversOfAStoppedSave", testing::LeftoversOfAStoppedSave},
+    {"SymlinkedConfig", testing::SymlinkedConfig},
+    {"LargeFilesThroughABuffer", testing::LargeFiles, true},
+    {"ShortReadsAndWrites", testing::ConfigAndBackup, false, 1000},
 };
 
 std::vector<SweepCase> AllSweeps() {

@@ -1,0 +1,142 @@
+// One load or one save in a process of its own, for tests that stop it
+// half-way or run it as another user.
+//
+//   save_once load DIR          reads DIR as the program does at start-up
+//   save_once save DIR [--users-bytes N] [--sync]
+//                               loads DIR, makes the tests' usual edits (see
+//                               save_scenes.h; N bytes of 'u' as the user
+//                               list) and saves, without the flush to disk
+//                               unless --sync
+//   save_once whoami            prints the user it runs as
+//
+// With CORVALE_KILL_AT=k the save stops itself with SIGKILL right before its
+// k-th file operation; with CORVALE_KILL_HOW=midway too, a write or copy at
+// k is done half and the process stops then. Before the save begins,
+// "saving" is printed and flushed, so that a test can time a kill from it.
+//
+// Results go to standard output, one item a line (see the tests that parse
+// them): "op N KIND PATH" for every operation, then "saved yes|no",
+// "failure STEP OPERATION ERRNO FILE", "note KIND ERRNO FILE", "message ...";
+// for a load "read yes|no", "problem TEXT", "port VALUE".
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "file_ops_probe.h"
+#include "reader.h"
+#include "save_scenes.h"
+#include "writer.h"
+
+namespace {
+
+using namespace corvale;
+using corvale::testing::OpKind;
+
+// Stops the process in the middle of the k-th operation when it is a
+// write or a copy: half the bytes are in the file, the rest never will be.
+class KillingFileOps : public testing::ProbeFileOps {
+public:
+    KillingFileOps(bool sync, int killAt, bool midway)
+        : ProbeFileOps(sync), m_killAt(killAt), m_midway(midway) {
+        before = [this](int number, const testing::OpCall& call) {
+            bool partial = call.kind == OpKind::Write || call.kind == OpKind::CopyRange;
+            if (number == m_killAt && !(m_midway && partial))
+                ::raise(SIGKILL);
+            return 0;
+        };
+    }
+    ssize_t Write(int fd, const void* buffer, size_t size) override {
+        if (m_midway && NextNumber() == m_killAt) {
+            PosixFileOps::Write(fd, buffer, size / 2);
+            ::raise(SIGKILL);
+        }
+        return ProbeFileOps::Write(fd, buffer, size);
+    }
+    ssize_t CopyRange(int in, int out, size_t size) override {
+        if (m_midway && NextNumber() == m_killAt) {
+            PosixFileOps::CopyRange(in, out, size == 0 ? 0 : 4096);
+            ::raise(SIGKILL);
+        }
+        return ProbeFileOps::CopyRange(in, out, size);
+    }
+
+private:
+    int m_killAt;
+    bool m_midway;
+};
+
+// Keeps each item on one line whatever the text holds.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+int Load(const char* dir) {
+    SettingsRecord record;
+    LoadReport report = RunLoadSequence(dir, record);
+    std::printf("read %s\n", report.configRead ? "yes" : "no");
+    std::printf("problem %s\n", OneLine(report.configProblem).c_str());
+    std::printf("port %s\n", OneLine(record.network.m_strPort).c_str());
+    return 0;
+}
+
+int Save(const char* dir, std::size_t usersBytes, bool sync) {
+    SettingsRecord record =
+        testing::EditedRecord(dir, usersBytes ? std::string(usersBytes, 'u') : std::string());
+    const char* killAt = std::getenv("CORVALE_KILL_AT");
+    const char* how = std::getenv("CORVALE_KILL_HOW");
+    KillingFileOps ops(sync, killAt ? std::atoi(killAt) : 0, how && std::strcmp(how, "midway") == 0);
+
+    std::printf("saving\n");
+    std::fflush(stdout);
+    auto start = std::chrono::steady_clock::now();
+    SaveResult result = SaveConfig(dir, record, ops);
+    auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+
+    int number = 0;
+    for (const testing::OpCall& call : ops.calls())
+        std::printf("op %d %s %s\n", ++number, testing::OpName(call.kind), call.path.c_str());
+    std::printf("took %lld\n", static_cast<long long>(took.count()));
+    std::printf("saved %s\n", result.Succeeded() ? "yes" : "no");
+    if (result.failure)
+        std::printf("failure %d %d %d %s\n", static_cast<int>(result.failure->step),
+                    static_cast<int>(result.failure->operation), result.failure->errorCode,
+                    result.failure->file.c_str());
+    for (const SaveNote& note : result.notes)
+        std::printf("note %d %d %s\n", static_cast<int>(note.kind), note.problem.errorCode,
+                    note.problem.file.c_str());
+    std::printf("message %s\n", OneLine(result.Message()).c_str());
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "whoami") == 0) {
+        std::printf("uid %d\n", static_cast<int>(::geteuid()));
+        return 0;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "load") == 0)
+        return Load(argv[2]);
+    if (argc >= 3 && std::strcmp(argv[1], "save") == 0) {
+        std::size_t usersBytes = 0;
+        bool sync = false;
+        for (int i = 3; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--users-bytes") == 0 && i + 1 < argc)
+                usersBytes = std::strtoul(argv[++i], nullptr, 10);
+            else if (std::strcmp(argv[i], "--sync") == 0)
+                sync = true;
+        }
+        return Save(argv[2], usersBytes, sync);
+    }
+    std::fprintf(stderr, "usage: save_once load DIR | save DIR [--users-bytes N] [--sync] | whoami\n");
+    return 2;
+}

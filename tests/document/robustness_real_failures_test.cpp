@@ -1,0 +1,349 @@
+// Saves and loads that meet real failures of the system rather than ones
+// produced through the file operations: permission bits (run as an ordinary
+// user, since root passes them), entries of the wrong kind, links that lead
+// nowhere, and a disk that fills up at every point of the save.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "helper_process.h"
+#include "reader.h"
+#include "save_scenes.h"
+#include "texts.h"
+#include "writer.h"
+
+namespace corvale {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Content;
+using testing::EditedRecord;
+using testing::HelperOptions;
+using testing::HelperRun;
+using testing::kOldConfig;
+using testing::kOlderBackup;
+using testing::ReadFile;
+using testing::RunSaveHelper;
+using testing::TempDir;
+using testing::WriteFile;
+
+constexpr uid_t kNobody = 65534;
+
+std::set<std::string> Listing(const fs::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+mode_t ModeOf(const fs::path& file) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
+    return info.st_mode & 07777;
+}
+
+std::string Rendered(SettingsRecord record) {
+    return SubstitutePlaceholders(TemplateText(), record);
+}
+
+// What the helper saves when it could not read sshd2_config: the defaults
+// with the tests' edits.
+std::string NewConfigFromDefaults() {
+    TempDir empty;
+    return Rendered(EditedRecord(empty.path(), std::string()));
+}
+
+std::string NewConfigFrom(const fs::path& directory) {
+    SettingsRecord record = EditedRecord(directory, std::string());
+    return SubstitutePlaceholders(TemplateText(), record);
+}
+
+// ---- As an ordinary user ----
+
+// Runs the helper (a load or a save) as user 65534: as root through
+// setpriv, after handing the test's files over to that user; as any other
+// user directly, since permission bits apply to it already.
+class AsOrdinaryUser : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (::geteuid() != 0)
+            return;
+        m_runThrough = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        HelperOptions options;
+        options.runThrough = m_runThrough;
+        HelperRun probe = RunSaveHelper({"whoami"}, options);
+        if (!probe.started || probe.Value("uid") != std::to_string(kNobody))
+            GTEST_SKIP() << "running as root, and cannot run " << testing::SaveHelperPath()
+                         << " as user 65534 through setpriv, so permission bits would not "
+                            "stop anything: skipped. Output: " << probe.output;
+    }
+
+    // Gives every file under the test's directory to the user the helper
+    // runs as; then sets `restricted` entries to their modes.
+    void HandOver(const std::vector<std::pair<fs::path, mode_t>>& restricted = {}) {
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::lchown(m_root.path().c_str(), kNobody, kNobody), 0);
+            for (const auto& entry : fs::recursive_directory_iterator(m_root.path()))
+                ASSERT_EQ(::lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+        }
+        for (const auto& [path, mode] : restricted) {
+            ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+            m_restricted.push_back(path);
+        }
+    }
+
+    void TearDown() override {
+        for (const fs::path& path : m_restricted)
+            ::chmod(path.c_str(), 0755);  // so that the directory can go
+    }
+
+    HelperRun Run(const std::string& what, const fs::path& directory) {
+        HelperOptions options;
+        options.runThrough = m_runThrough;
+        HelperRun run = RunSaveHelper({what, directory.string()}, options);
+        EXPECT_TRUE(run.started && run.exitCode == 0) << run.output;
+        return run;
+    }
+
+    const fs::path& dir() const { return m_root.path(); }
+
+    TempDir m_root;
+    std::vector<std::string> m_runThrough;
+    std::vector<fs::path> m_restricted;
+};
+
+TEST_F(AsOrdinaryUser, ReadOnlyDirectoryLoadsButRefusesTheSaveWithTheReason) {
+    WriteFile(dir() / kConfigFileName, kOldConfig);
+    WriteFile(dir() / kBackupFileName, kOlderBackup);
+    HandOver({{dir(), 0555}});
+
+    HelperRun load = Run("load", dir());
+    EXPECT_EQ(load.Value("read"), "yes");
+    EXPECT_EQ(load.Value("port"), "2200");
+
+    HelperRun save = Run("save", dir());
+    EXPECT_EQ(save.Value("saved"), "no");
+    EXPECT_NE(save.Value("failure").find(" " + std::to_string(EACCES) + " " + dir().string()),
+              std::string::npos) << save.output;
+    EXPECT_NE(save.Value("message").find(std::strerror(EACCES)), std::string::npos);
+    EXPECT_EQ(ReadFile(dir() / kConfigFileName), kOldConfig);
+    EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOlderBackup);
+    EXPECT_EQ(Listing(dir()), (std::set<std::string>{kConfigFileName, kBackupFileName}));
+}
+
+// The save never writes into sshd2_config: it renames a new file over it,
+// which the directory allows, and the new file keeps the old one's bits.
+TEST_F(AsOrdinaryUser, ReadOnlyConfigIsReplacedAndStaysReadOnly) {
+    WriteFile(dir() / kConfigFileName, kOldConfig);
+    std::string expected = NewConfigFrom(dir());
+    HandOver({{dir() / kConfigFileName, 0444}});
+
+    HelperRun save = Run("save", dir());
+    EXPECT_EQ(save.Value("saved"), "yes") << save.output;
+    EXPECT_EQ(ReadFile(dir() / kConfigFileName), expected);
+    EXPECT_EQ(ModeOf(dir() / kConfigFileName), 0444u);
+    EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOldConfig);
+    EXPECT_EQ(ModeOf(dir() / kBackupFileName), 0444u);
+}
+
+TEST_F(AsOrdinaryUser, UnreadableConfigIsReportedAtLoadAndNotBackedUp) {
+    WriteFile(dir() / kConfigFileName, kOldConfig);
+    WriteFile(dir() / kBackupFileName, kOlderBackup);
+    HandOver({{dir() / kConfigFileName, 0}});
+
+    HelperRun load = Run("load", dir());
+    EXPECT_EQ(load.Value("read"), "no");
+    EXPECT_EQ(load.Value("problem"), std::strerror(EACCES));
+    EXPECT_EQ(load.Value("port"), "22");  // the defaults'; not the file's 2200
+
+    // The save goes on without a backup, and says so.
+    HelperRun save = Run("save", dir());
+    EXPECT_EQ(save.Value("saved"), "yes");
+    EXPECT_EQ(save.Value("note"),
+              std::to_string(static_cast<int>(SaveNoteKind::BackupNotMade)) + " " +
+                  std::to_string(EACCES) + " " + (dir() / kConfigFileName).string());
+    EXPECT_NE(save.Value("message").find("No backup was made"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOlderBackup);
+    EXPECT_EQ(ReadFile(dir() / kConfigFileName), NewConfigFromDefaults());
+    EXPECT_EQ(Listing(dir()), (std::set<std::string>{kConfigFileName, kBackupFileName}));
+}
+
+TEST_F(AsOrdinaryUser, LinkIntoAReadOnlyDirectoryLeavesBothAlone) {
+    fs::create_directory(dir() / "server");
+    fs::create_directory(dir() / "locked");
+    WriteFile(dir() / "locked" / "real.conf", kOldConfig);
+    fs::create_symlink("../locked/real.conf", dir() / "server" / kConfigFileName);
+    WriteFile(dir() / "server" / kBackupFileName, kOlderBackup);
+    HandOver({{dir() / "locked", 0555}});
+
+    HelperRun save = Run("save", dir() / "server");
+    EXPECT_EQ(save.Value("saved"), "no");
+    EXPECT_NE(save.Value("failure").find(" " + std::to_string(EACCES) + " "), std::string::npos)
+        << save.output;
+    EXPECT_NE(save.Value("failure").find("locked/real.conf.corvale-tmp."), std::string::npos);
+    EXPECT_EQ(fs::read_symlink(dir() / "server" / kConfigFileName), "../locked/real.conf");
+    EXPECT_EQ(ReadFile(dir() / "locked" / "real.conf"), kOldConfig);
+    EXPECT_EQ(ReadFile(dir() / "server" / kBackupFileName), kOlderBackup);
+    EXPECT_EQ(Listing(dir() / "server"), (std::set<std::string>{kConfigFileName, kBackupFileName}));
+    EXPECT_EQ(Listing(dir() / "locked"), std::set<std::string>{"real.conf"});
+}
+
+// ---- Entries of the wrong kind, links to nowhere ----
+
+SettingsRecord Loaded(const fs::path& directory) {
+    SettingsRecord record;
+    RunLoadSequence(directory, record);
+    return record;
+}
+
+TEST(OddEntries, DirectoryNamedLikeTheBackupOnlyCostsTheBackup) {
+    TempDir dir;
+    WriteFile(dir / kConfigFileName, kOldConfig);
+    fs::create_directory(dir / kBackupFileName);
+    WriteFile(dir / kBackupFileName / "kept", "x");
+    SettingsRecord record = Loaded(dir.path());
+    std::string expected = Rendered(record);
+
+    SaveResult result = SaveConfig(dir.path(), record);
+    ASSERT_TRUE(result.Succeeded()) << result.Message();
+    ASSERT_TRUE(result.HasNote(SaveNoteKind::BackupNotMade)) << result.Message();
+    EXPECT_EQ(result.notes[0].problem.file, (dir / kBackupFileName).string());
+    EXPECT_EQ(result.notes[0].problem.errorCode, EISDIR);
+    EXPECT_EQ(ReadFile(dir / kConfigFileName), expected);
+    EXPECT_EQ(ReadFile(dir / kBackupFileName / "kept"), "x");
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{kConfigFileName, kBackupFileName}));
+}
+
+TEST(OddEntries, DirectoryNamedLikeTheScratchFileStopsTheSave) {
+    TempDir dir;
+    WriteFile(dir / kConfigFileName, kOldConfig);
+    fs::create_directory(dir / kTemplateScratchFileName);
+    SettingsRecord record = Loaded(dir.path());
+
+    SaveResult result = SaveConfig(dir.path(), record);
+    ASSERT_FALSE(result.Succeeded());
+    EXPECT_EQ(result.failure->step, SaveStep::WriteTemplate);
+    EXPECT_EQ(result.failure->file, (dir / kTemplateScratchFileName).string());
+    EXPECT_EQ(result.failure->errorCode, EISDIR);
+    EXPECT_NE(result.Message().find(std::strerror(EISDIR)), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / kConfigFileName), kOldConfig);
+    EXPECT_TRUE(fs::is_directory(dir / kTemplateScratchFileName));
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{kConfigFileName, kTemplateScratchFileName}));
+}
+
+// A link whose file is missing: the load says so; the save creates the file
+// the link leads to, and the link stays.
+TEST(OddEntries, DanglingLinkGetsItsFile) {
+    TempDir dir;
+    fs::create_symlink("server.conf", dir / kConfigFileName);
+    SettingsRecord record;
+    LoadReport report = RunLoadSequence(dir.path(), record);
+    EXPECT_FALSE(report.configRead);
+    EXPECT_FALSE(report.configProblem.empty());
+    std::string expected = Rendered(record);
+
+    SaveResult result = SaveConfig(dir.path(), record);
+    ASSERT_TRUE(result.Succeeded()) << result.Message();
+    EXPECT_TRUE(result.HasNote(SaveNoteKind::NoConfigToBackUp));
+    EXPECT_EQ(fs::read_symlink(dir / kConfigFileName), "server.conf");
+    EXPECT_EQ(ReadFile(dir / "server.conf"), expected);
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{kConfigFileName, "server.conf"}));
+}
+
+TEST(OddEntries, DanglingLinkIntoAMissingDirectoryFailsWithTheReason) {
+    TempDir dir;
+    fs::create_symlink("gone/server.conf", dir / kConfigFileName);
+    SettingsRecord record = Loaded(dir.path());
+
+    SaveResult result = SaveConfig(dir.path(), record);
+    ASSERT_FALSE(result.Succeeded());
+    EXPECT_EQ(result.failure->step, SaveStep::WriteConfig);
+    EXPECT_EQ(result.failure->errorCode, ENOENT);
+    EXPECT_NE(result.failure->file.find("gone/server.conf.corvale-tmp."), std::string::npos);
+    EXPECT_EQ(fs::read_symlink(dir / kConfigFileName), "gone/server.conf");
+    EXPECT_EQ(Listing(dir.path()), std::set<std::string>{kConfigFileName});
+}
+
+// ---- A disk that fills up ----
+
+// A tmpfs of its own, so that the disk can be filled to any level.
+class FullDisk : public ::testing::Test {
+protected:
+    static constexpr std::size_t kDiskBytes = 256 << 10;
+
+    void SetUp() override {
+        std::string options = "size=" + std::to_string(kDiskBytes) + ",mode=0755";
+        if (::mount("tmpfs", m_dir.path().c_str(), "tmpfs", 0, options.c_str()) != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
+                         << "): the real full-disk sweep needs the right to mount";
+        m_mounted = true;
+    }
+    void TearDown() override {
+        if (m_mounted)
+            ::umount2(m_dir.path().c_str(), MNT_DETACH);
+    }
+
+    TempDir m_dir;
+    bool m_mounted = false;
+};
+
+// The disk is filled to every level in steps of a page or two, so that the
+// space runs out in each step of the save in turn: the scratch file, the
+// backup copy, the new file.
+TEST_F(FullDisk, EveryFillLevelLeavesTheFilesWhole) {
+    const fs::path dir = m_dir.path();
+    const std::string oldConfig = kOldConfig + std::string(96 << 10, 'c');  // bigger than the new one
+    int savedWithBackup = 0, savedWithoutBackup = 0, notSaved = 0;
+    for (std::size_t fill = 0; fill < kDiskBytes; fill += 6 << 10) {
+        SCOPED_TRACE("filled with " + std::to_string(fill) + " bytes");
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+        WriteFile(dir / kConfigFileName, oldConfig);
+        WriteFile(dir / kBackupFileName, kOlderBackup);
+        try {
+            WriteFile(dir / "filler", std::string(fill, 'f'));
+        } catch (const std::exception&) {
+            break;  // the disk is full before the save begins
+        }
+        SettingsRecord record = EditedRecord(dir, std::string());
+        std::string expected = Rendered(record);
+
+        SaveResult result = SaveConfig(dir, record);
+        std::set<std::string> names = Listing(dir);
+        names.erase("filler");
+        EXPECT_EQ(names, (std::set<std::string>{kConfigFileName, kBackupFileName}));
+        std::string backup = ReadFile(dir / kBackupFileName);
+        EXPECT_TRUE(backup == kOlderBackup || backup == oldConfig);
+        if (!result.Succeeded()) {
+            ++notSaved;
+            EXPECT_TRUE(ReadFile(dir / kConfigFileName) == oldConfig);
+            EXPECT_EQ(result.failure->errorCode, ENOSPC) << result.Message();
+            EXPECT_NE(result.Message().find(std::strerror(ENOSPC)), std::string::npos);
+        } else {
+            EXPECT_TRUE(ReadFile(dir / kConfigFileName) == expected);
+            if (backup == oldConfig) {
+                ++savedWithBackup;
+            } else {
+                ++savedWithoutBackup;
+                EXPECT_TRUE(result.HasNote(SaveNoteKind::BackupNotMade)) << result.Message();
+            }
+        }
+    }
+    std::cout << "[ full     ] saved with backup " << savedWithBackup << ", saved without backup "
+              << savedWithoutBackup << ", not saved " << notSaved << "\n";
+    // The space ran out in each part of the save at least once.
+    EXPECT_GT(savedWithBackup, 0);
+    EXPECT_GT(savedWithoutBackup, 0);
+    EXPECT_GT(notSaved, 0);
+}
+
+}  // namespace
+}  // namespace corvale
