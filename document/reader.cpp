@@ -1,6 +1,8 @@
 #include "reader.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -140,17 +142,40 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// The code ReadWholeFile gives for something that is not a regular file
+// (a FIFO, a device), as the save does; kNotRegularFileReason is its text.
+constexpr int kNotRegularFile = EINVAL;
+constexpr char kNotRegularFileReason[] = "not a regular file";
+
+std::string ReasonFor(int code) {
+    return code == kNotRegularFile ? std::string(kNotRegularFileReason) : SystemReason(code);
+}
+
 // Reads a whole file. Returns 0 on success, else the errno of the failure.
+// Only a regular file is read: opening a FIFO would wait for a writer for
+// ever, and a device such as /dev/zero never ends.
 int ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
-    errno = 0;
-    FilePtr in(std::fopen(file.c_str(), "rb"));
-    if (!in)
-        return errno ? errno : EIO;
+    int fd;
+    do {
+        fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return errno;
+    struct stat info;
+    int kind = ::fstat(fd, &info) != 0 ? errno
+               : S_ISDIR(info.st_mode) ? EISDIR
+               : !S_ISREG(info.st_mode) ? kNotRegularFile
+                                        : 0;
+    FilePtr in(kind == 0 ? ::fdopen(fd, "rb") : nullptr);
+    if (!in) {
+        int code = kind ? kind : errno;
+        ::close(fd);
+        return code;
+    }
     bytes.clear();
     // Sizing the string from the file up front spares the re-copies of a
     // growing buffer on large configurations.
-    struct stat info;
-    if (fstat(fileno(in.get()), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (info.st_size > 0)
         bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[1 << 16];
     std::size_t got;
@@ -165,11 +190,22 @@ int ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
 // `created` tells whether a file was opened, so that only a file this
 // load made is deleted afterwards.
 int WriteDefaultsScratch(const std::filesystem::path& file, bool& created) {
-    errno = 0;
-    std::FILE* out = std::fopen(file.c_str(), "wb");
-    created = out != nullptr;
-    if (!out)
-        return errno ? errno : EIO;
+    // Whatever an earlier run left under the name goes first, and the file
+    // is created afresh: a link planted there must not lead the writing to
+    // another file, nor a FIFO hold the start-up. A directory stays.
+    created = false;
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT)
+        return errno;
+    int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errno;
+    created = true;
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (!out) {
+        int code = errno;
+        ::close(fd);
+        return code;
+    }
     int failure = 0;
     for (std::string_view segment : kDefaultsSegments) {
         if (std::fwrite(segment.data(), 1, segment.size(), out) != segment.size()) {
@@ -247,7 +283,7 @@ bool LoadConfigFile(const std::filesystem::path& directory, const std::string& f
     std::string bytes;
     if (int code = ReadWholeFile(directory / fileName, bytes)) {
         if (error)
-            *error = SystemReason(code);
+            *error = ReasonFor(code);
         if (errorCode)
             *errorCode = code;
         return false;

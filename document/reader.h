@@ -40,6 +40,8 @@ void ApplyConfigText(std::string_view text, SettingsRecord& record);
 // Reads directory/fileName and applies its setting lines. Returns false when
 // the file cannot be opened or read; then `error` (if given) receives the
 // system's reason and errno-style code in `errorCode`, and nothing is changed.
+// Only a regular file (or a link to one) is read: anything else, such as a
+// FIFO or a device, fails with EINVAL and the reason "not a regular file".
 bool LoadConfigFile(const std::filesystem::path& directory,
                     const std::string& fileName, SettingsRecord& record,
                     std::string* error = nullptr, int* errorCode = nullptr);

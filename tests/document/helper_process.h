@@ -3,6 +3,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -23,6 +24,7 @@ inline const char* SaveHelperPath() { return CORVALE_SAVE_HELPER; }
 struct HelperRun {
     bool started = false;      // fork and exec worked
     bool killed = false;       // ended by SIGKILL
+    bool timedOut = false;     // still running at the time limit, and killed
     int exitCode = -1;         // when it ended by itself
     std::string output;
 
@@ -46,6 +48,8 @@ struct HelperOptions {
     std::vector<std::string> runThrough;   // a command line in front (e.g. setpriv ...)
     // Kill the helper this long after it says it begins the save.
     std::optional<std::chrono::microseconds> killAfterStart;
+    // Kill it when it has not ended by then (a hang), and say so.
+    std::chrono::milliseconds timeLimit{60000};
 };
 
 inline HelperRun RunSaveHelper(const std::vector<std::string>& arguments,
@@ -89,7 +93,16 @@ inline HelperRun RunSaveHelper(const std::vector<std::string>& arguments,
 
     bool killSent = false;
     char buffer[4096];
+    const auto deadline = std::chrono::steady_clock::now() + options.timeLimit;
     for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd ready{pipeFds[0], POLLIN, 0};
+        if (!killSent && (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0)) {
+            ::kill(pid, SIGKILL);
+            killSent = true;
+            run.timedOut = true;
+        }
         ssize_t got = ::read(pipeFds[0], buffer, sizeof buffer);
         if (got < 0 && errno == EINTR)
             continue;

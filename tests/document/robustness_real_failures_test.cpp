@@ -272,6 +272,48 @@ TEST(OddEntries, DanglingLinkIntoAMissingDirectoryFailsWithTheReason) {
     EXPECT_EQ(Listing(dir.path()), std::set<std::string>{kConfigFileName});
 }
 
+// Something other than a file where the load reads one: reported, and the
+// start-up goes on rather than waiting for a writer or reading for ever.
+TEST(OddEntries, FifoOrDeviceInPlaceOfTheConfigIsReportedNotWaitedOn) {
+    for (bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+        TempDir dir;
+        if (fifo)
+            ASSERT_EQ(::mkfifo((dir / kConfigFileName).c_str(), 0644), 0);
+        else
+            fs::create_symlink("/dev/zero", dir / kConfigFileName);
+        HelperOptions options;
+        options.timeLimit = std::chrono::seconds(20);
+        HelperRun load = RunSaveHelper({"load", dir.path().string()}, options);
+        ASSERT_FALSE(load.timedOut) << "the load does not end";
+        EXPECT_EQ(load.Value("read"), "no");
+        EXPECT_EQ(load.Value("problem"), "not a regular file");
+        EXPECT_EQ(load.Value("port"), "22");
+    }
+}
+
+// The load's scratch file is made afresh: whatever stands under its name
+// is removed, not written through.
+TEST(OddEntries, LinkOrFifoUnderTheDefaultsScratchNameIsNotFollowed) {
+    TempDir dir;
+    WriteFile(dir / "victim", "must stay");
+    fs::create_symlink(dir / "victim", dir / kDefaultsScratchFileName);
+    SettingsRecord record;
+    LoadReport report = RunLoadSequence(dir.path(), record);
+    EXPECT_EQ(report.defaultsProblem, "");
+    EXPECT_EQ(record.network.m_strPort, "22");
+    EXPECT_EQ(ReadFile(dir / "victim"), "must stay");
+    EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"victim"});
+
+    ASSERT_EQ(::mkfifo((dir / kDefaultsScratchFileName).c_str(), 0644), 0);
+    HelperOptions options;
+    options.timeLimit = std::chrono::seconds(20);
+    HelperRun load = RunSaveHelper({"load", dir.path().string()}, options);
+    ASSERT_FALSE(load.timedOut) << "the load does not end";
+    EXPECT_EQ(load.Value("port"), "22");
+    EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"victim"});
+}
+
 // ---- A disk that fills up ----
 
 // A tmpfs of its own, so that the disk can be filled to any level.
