@@ -40,8 +40,10 @@ using namespace corvale;
 }
 
 // One scratch directory for the whole run, in memory where the system has it.
+// Kept on the heap so that it outlives the static objects at exit, when the
+// directory is removed.
 const fs::path& WorkDirectory() {
-    static const fs::path directory = [] {
+    static const fs::path* directory = [] {
         std::error_code ec;
         fs::path base = fs::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
                             ? fs::path("/dev/shm")
@@ -53,9 +55,9 @@ const fs::path& WorkDirectory() {
             std::error_code ignored;
             fs::remove_all(WorkDirectory(), ignored);
         });
-        return fs::path(pattern);
+        return new fs::path(pattern);
     }();
-    return directory;
+    return *directory;
 }
 
 void Clear(const fs::path& directory) {
