@@ -44,8 +44,10 @@ std::set<std::string> CleanNames(const Scene& scene, bool linked) {
     return names;
 }
 
-// What a stopped save left, checked from here; then the next save.
-Outcome CheckAfterStop(const Scene& scene, const std::string& newConfig, bool linked) {
+// What a stopped save left, checked from here; then the next save, of
+// `record` (what the helper saves: loading the new file gives it again).
+Outcome CheckAfterStop(const Scene& scene, SettingsRecord record, const std::string& newConfig,
+                       bool linked) {
     Outcome outcome;
     const fs::path config = scene.dir / kConfigFileName;
     if (linked) {
@@ -61,7 +63,6 @@ Outcome CheckAfterStop(const Scene& scene, const std::string& newConfig, bool li
         << "the backup is neither the old backup nor the old file";
     outcome.leftSomething = scene.Names() != CleanNames(scene, linked);
 
-    SettingsRecord record = EditedRecord(scene);
     PosixFileOps noFlush(false);
     SaveResult next = SaveConfig(scene.dir, record, noFlush);
     EXPECT_TRUE(next.Succeeded()) << next.Message();
@@ -71,8 +72,7 @@ Outcome CheckAfterStop(const Scene& scene, const std::string& newConfig, bool li
     return outcome;
 }
 
-std::string NewConfig(const Scene& scene) {
-    SettingsRecord record = EditedRecord(scene);
+std::string Rendered(SettingsRecord record) {
     return SubstitutePlaceholders(TemplateText(), record);
 }
 
@@ -102,7 +102,8 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
             Scene scene;
             Lay(scene, GetParam());
             bool linked = fs::is_symlink(scene.dir / kConfigFileName);
-            std::string newConfig = NewConfig(scene);
+            const SettingsRecord record = EditedRecord(scene);
+            const std::string newConfig = Rendered(record);
             HelperOptions options;
             options.environment = {"CORVALE_KILL_AT=" + std::to_string(k)};
             if (midway)
@@ -110,7 +111,7 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
             HelperRun run = RunSaveHelper({"save", scene.dir.string()}, options);
             ASSERT_TRUE(run.killed) << run.output;
             ++trials;
-            whole += CheckAfterStop(scene, newConfig, linked).whole;
+            whole += CheckAfterStop(scene, record, newConfig, linked).whole;
         }
     }
     EXPECT_EQ(whole, trials);
@@ -139,9 +140,13 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
     const StartCase start{"LongSave", LongSave};
     const std::string usersBytes = std::to_string(128 << 10);
     long longest = 0;
+    SettingsRecord record;  // the same every time: worked out once
+    std::string newConfig;
     for (int i = 0; i < 3; ++i) {
         Scene scene;
         Lay(scene, start);
+        record = EditedRecord(scene);
+        newConfig = Rendered(record);
         HelperRun run = RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes});
         ASSERT_TRUE(run.started) << "cannot run " << testing::SaveHelperPath();
         ASSERT_EQ(run.Value("saved"), "yes") << run.output;
@@ -155,7 +160,6 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
     for (int i = 0; i < kTrials && !HasFailure(); ++i) {
         Scene scene;
         Lay(scene, start);
-        std::string newConfig = NewConfig(scene);
         HelperOptions options;
         options.killAfterStart = std::chrono::microseconds(delay(random));
         SCOPED_TRACE("killed " + std::to_string(options.killAfterStart->count()) +
@@ -163,7 +167,7 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         HelperRun run = RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes}, options);
         ASSERT_TRUE(run.killed || run.Value("saved") == "yes") << run.output;
         killed += run.killed;
-        Outcome outcome = CheckAfterStop(scene, newConfig, false);
+        Outcome outcome = CheckAfterStop(scene, record, newConfig, false);
         whole += outcome.whole;
         newFound += outcome.configIsNew;
         leftovers += outcome.leftSomething;
