@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -46,8 +45,6 @@ struct HelperRun {
 struct HelperOptions {
     std::vector<std::string> environment;  // NAME=value, added to ours
     std::vector<std::string> runThrough;   // a command line in front (e.g. setpriv ...)
-    // Kill the helper this long after it says it begins the save.
-    std::optional<std::chrono::microseconds> killAfterStart;
     // Kill it when it has not ended by then (a hang), and say so.
     std::chrono::milliseconds timeLimit{60000};
 };
@@ -109,15 +106,6 @@ inline HelperRun RunSaveHelper(const std::vector<std::string>& arguments,
         if (got <= 0)
             break;
         run.output.append(buffer, static_cast<std::size_t>(got));
-        if (options.killAfterStart && !killSent &&
-            run.output.find("saving\n") != std::string::npos) {
-            // Sleeping would round short delays up; spin to the moment.
-            auto until = std::chrono::steady_clock::now() + *options.killAfterStart;
-            while (std::chrono::steady_clock::now() < until) {
-            }
-            ::kill(pid, SIGKILL);
-            killSent = true;
-        }
     }
     ::close(pipeFds[0]);
     int status = 0;

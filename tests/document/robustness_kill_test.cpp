@@ -139,10 +139,10 @@ void LongSave(Scene& s) {
 TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
     const StartCase start{"LongSave", LongSave};
     const std::string usersBytes = std::to_string(128 << 10);
-    long longest = 0;
+    long shortest = 0;  // of a few saves, so that most kills fall inside one
     SettingsRecord record;  // the same every time: worked out once
     std::string newConfig;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 5; ++i) {
         Scene scene;
         Lay(scene, start);
         record = EditedRecord(scene);
@@ -150,20 +150,22 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         HelperRun run = RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes});
         ASSERT_TRUE(run.started) << "cannot run " << testing::SaveHelperPath();
         ASSERT_EQ(run.Value("saved"), "yes") << run.output;
-        longest = std::max(longest, std::stol(run.Value("took")));
+        long took = std::stol(run.Value("took"));
+        shortest = i == 0 ? took : std::min(shortest, took);
     }
 
     constexpr int kTrials = 2000;
     std::mt19937 random(6);
-    std::uniform_int_distribution<long> delay(0, longest);
+    std::uniform_int_distribution<long> delay(0, shortest);
     int killed = 0, whole = 0, newFound = 0, leftovers = 0;
     for (int i = 0; i < kTrials && !HasFailure(); ++i) {
         Scene scene;
         Lay(scene, start);
+        const long after = delay(random);
         HelperOptions options;
-        options.killAfterStart = std::chrono::microseconds(delay(random));
-        SCOPED_TRACE("killed " + std::to_string(options.killAfterStart->count()) +
-                     " us into a save of about " + std::to_string(longest) + " us");
+        options.environment = {"CORVALE_KILL_AFTER_US=" + std::to_string(after)};
+        SCOPED_TRACE("killed " + std::to_string(after) + " us into a save of about " +
+                     std::to_string(shortest) + " us");
         HelperRun run = RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes}, options);
         ASSERT_TRUE(run.killed || run.Value("saved") == "yes") << run.output;
         killed += run.killed;
@@ -174,7 +176,7 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
     }
     EXPECT_EQ(whole, kTrials);
     std::cout << "[ kills    ] " << kTrials << " timed kills (" << killed
-              << " before the save ended): " << whole << " left the files whole; new file found "
+              << " of them stopped by it): " << whole << " left the files whole; new file found "
               << newFound << " times, a stopped save's files " << leftovers << " times\n";
     // The kills must have fallen inside the save, not all before or after it.
     EXPECT_GT(killed, 0);

@@ -11,14 +11,16 @@
 //
 // With CORVALE_KILL_AT=k the save stops itself with SIGKILL right before its
 // k-th file operation; with CORVALE_KILL_HOW=midway too, a write or copy at
-// k is done half and the process stops then. Before the save begins,
-// "saving" is printed and flushed, so that a test can time a kill from it.
+// k is done half and the process stops then. With CORVALE_KILL_AFTER_US=t
+// the system sends it SIGKILL t microseconds after the save begins, from a
+// timer, wherever the save is then.
 //
 // Results go to standard output, one item a line (see the tests that parse
 // them): "op N KIND PATH" for every operation, then "saved yes|no",
 // "failure STEP OPERATION ERRNO FILE", "note KIND ERRNO FILE", "message ...";
 // for a load "read yes|no", "problem TEXT", "port VALUE".
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -70,6 +72,23 @@ private:
     bool m_midway;
 };
 
+// The kernel sends the signal when the timer runs out: no other process
+// has to be scheduled in time for it.
+void ArmKillTimer(long microseconds) {
+    sigevent event{};
+    event.sigev_notify = SIGEV_SIGNAL;
+    event.sigev_signo = SIGKILL;
+    timer_t timer;
+    if (::timer_create(CLOCK_MONOTONIC, &event, &timer) != 0) {
+        std::perror("timer_create");
+        std::exit(3);
+    }
+    itimerspec when{};
+    when.it_value.tv_sec = microseconds / 1000000;
+    when.it_value.tv_nsec = (microseconds % 1000000) * 1000 + 1;  // 0 would disarm it
+    ::timer_settime(timer, 0, &when, nullptr);
+}
+
 // Keeps each item on one line whatever the text holds.
 std::string OneLine(std::string text) {
     for (char& c : text)
@@ -94,8 +113,9 @@ int Save(const char* dir, std::size_t usersBytes, bool sync) {
     const char* how = std::getenv("CORVALE_KILL_HOW");
     KillingFileOps ops(sync, killAt ? std::atoi(killAt) : 0, how && std::strcmp(how, "midway") == 0);
 
-    std::printf("saving\n");
     std::fflush(stdout);
+    if (const char* after = std::getenv("CORVALE_KILL_AFTER_US"))
+        ArmKillTimer(std::atol(after));
     auto start = std::chrono::steady_clock::now();
     SaveResult result = SaveConfig(dir, record, ops);
     auto took = std::chrono::duration_cast<std::chrono::microseconds>(
