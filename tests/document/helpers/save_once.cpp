@@ -2,11 +2,10 @@
 // half-way or run it as another user.
 //
 //   save_once load DIR          reads DIR as the program does at start-up
-//   save_once save DIR [--users-bytes N] [--sync]
+//   save_once save DIR [--users-bytes N]
 //                               loads DIR, makes the tests' usual edits (see
 //                               save_scenes.h; N bytes of 'u' as the user
 //                               list) and saves, without the flush to disk
-//                               unless --sync
 //   save_once whoami            prints the user it runs as
 //
 // With CORVALE_KILL_AT=k the save stops itself with SIGKILL right before its
@@ -16,7 +15,8 @@
 // timer, wherever the save is then.
 //
 // Results go to standard output, one item a line (see the tests that parse
-// them): "op N KIND PATH" for every operation, then "saved yes|no",
+// them): "op N KIND PATH" for every operation, "took MICROSECONDS", then
+// "saved yes|no",
 // "failure STEP OPERATION ERRNO FILE", "note KIND ERRNO FILE", "message ...";
 // for a load "read yes|no", "problem TEXT", "port VALUE".
 #include <signal.h>
@@ -43,8 +43,7 @@ using corvale::testing::OpKind;
 // write or a copy: half the bytes are in the file, the rest never will be.
 class KillingFileOps : public testing::ProbeFileOps {
 public:
-    KillingFileOps(bool sync, int killAt, bool midway)
-        : ProbeFileOps(sync), m_killAt(killAt), m_midway(midway) {
+    KillingFileOps(int killAt, bool midway) : m_killAt(killAt), m_midway(midway) {
         before = [this](int number, const testing::OpCall& call) {
             bool partial = call.kind == OpKind::Write || call.kind == OpKind::CopyRange;
             if (number == m_killAt && !(m_midway && partial))
@@ -106,12 +105,12 @@ int Load(const char* dir) {
     return 0;
 }
 
-int Save(const char* dir, std::size_t usersBytes, bool sync) {
+int Save(const char* dir, std::size_t usersBytes) {
     SettingsRecord record =
         testing::EditedRecord(dir, usersBytes ? std::string(usersBytes, 'u') : std::string());
     const char* killAt = std::getenv("CORVALE_KILL_AT");
     const char* how = std::getenv("CORVALE_KILL_HOW");
-    KillingFileOps ops(sync, killAt ? std::atoi(killAt) : 0, how && std::strcmp(how, "midway") == 0);
+    KillingFileOps ops(killAt ? std::atoi(killAt) : 0, how && std::strcmp(how, "midway") == 0);
 
     std::fflush(stdout);
     if (const char* after = std::getenv("CORVALE_KILL_AFTER_US"))
@@ -148,15 +147,10 @@ int main(int argc, char** argv) {
         return Load(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "save") == 0) {
         std::size_t usersBytes = 0;
-        bool sync = false;
-        for (int i = 3; i < argc; ++i) {
-            if (std::strcmp(argv[i], "--users-bytes") == 0 && i + 1 < argc)
-                usersBytes = std::strtoul(argv[++i], nullptr, 10);
-            else if (std::strcmp(argv[i], "--sync") == 0)
-                sync = true;
-        }
-        return Save(argv[2], usersBytes, sync);
+        if (argc >= 5 && std::strcmp(argv[3], "--users-bytes") == 0)
+            usersBytes = std::strtoul(argv[4], nullptr, 10);
+        return Save(argv[2], usersBytes);
     }
-    std::fprintf(stderr, "usage: save_once load DIR | save DIR [--users-bytes N] [--sync] | whoami\n");
+    std::fprintf(stderr, "usage: save_once load DIR | save DIR [--users-bytes N] | whoami\n");
     return 2;
 }
