@@ -1,6 +1,8 @@
 // Start-up benchmark: the time from process start to the dialog shown, and
 // the peak memory, of the editor beside a bare Qt dialog program, measured
-// alternately in the same run.
+// alternately in the same run. The subject programs print the moment their
+// dialog is shown; the time runs from just before the fork to that moment,
+// so tearing the program down afterwards does not count.
 //
 // Usage: startup_bench EDITOR BARE [runs]
 // Both programs are run with QT_QPA_PLATFORM=offscreen unless the variable is
@@ -8,10 +10,10 @@
 // sshd2_config that lies there (the built-in defaults when there is none).
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -23,23 +25,41 @@ struct Sample {
     long peakKilobytes;
 };
 
+long long MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 Sample RunOnce(const char* program) {
-    auto start = std::chrono::steady_clock::now();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) {
+        std::perror("pipe");
+        std::exit(1);
+    }
+    const long long start = MonotonicNanoseconds();
     pid_t child = fork();
     if (child == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
         execl(program, program, static_cast<char*>(nullptr));
         std::perror(program);
         _exit(127);
     }
+    close(pipeFds[1]);
+    char text[64] = {};
+    ssize_t got = read(pipeFds[0], text, sizeof text - 1);
+    close(pipeFds[0]);
     int status = 0;
     struct rusage usage {};
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+        WEXITSTATUS(status) != 0 || got <= 0) {
         std::fprintf(stderr, "%s did not run cleanly\n", program);
         std::exit(1);
     }
-    auto end = std::chrono::steady_clock::now();
-    return {std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss};
+    const long long shown = std::atoll(text);
+    return {static_cast<double>(shown - start) / 1e6, usage.ru_maxrss};
 }
 
 template <typename T>

@@ -1,11 +1,16 @@
 // One start of a program for the start-up benchmark: with CORVALE_BARE_DIALOG
 // defined, a bare Qt dialog with two buttons; otherwise the editor's main
-// dialog with its values loaded from the program's directory. Either quits
-// as soon as the dialog has been shown.
+// dialog with its values loaded from the program's directory. Either prints
+// the moment the dialog has been shown (CLOCK_MONOTONIC, nanoseconds) on its
+// standard output and quits.
 #include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTimer>
+
+#include <time.h>
+
+#include <cstdio>
 
 #ifndef CORVALE_BARE_DIALOG
 #include "reader.h"
@@ -28,6 +33,12 @@ int main(int argc, char** argv) {
     dialog.show();
     // The first turn of the event loop lays out, exposes and paints the
     // dialog; then the program ends.
-    QTimer::singleShot(0, &app, &QApplication::quit);
+    QTimer::singleShot(0, &app, [&app] {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        std::printf("%lld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+        std::fflush(stdout);
+        app.quit();
+    });
     return app.exec();
 }

@@ -35,10 +35,9 @@ CServerConfigDlg::CServerConfigDlg(const std::filesystem::path& directory, QWidg
     : QDialog(parent), m_directory(directory) {
     for (int i = 0; i < kPageCount; ++i)
         m_pages[i] = CreateSettingsPage(i, m_record);
+    // One size: the platform scales it, and every further file would be
+    // decoded at start-up just to learn its size.
     m_hIcon = QIcon(QStringLiteral(":/corvale/icon-128.png"));
-    m_hIcon.addFile(QStringLiteral(":/corvale/icon-16.png"));
-    m_hIcon.addFile(QStringLiteral(":/corvale/icon-32.png"));
-    m_hIcon.addFile(QStringLiteral(":/corvale/icon-48.png"));
     OnInitDialog();
 }
 
@@ -59,7 +58,9 @@ bool CServerConfigDlg::OnInitDialog() {
 
     if (auto* logo = qobject_cast<QLabel*>(m_controls.All().back().widget.data())) {
         QPixmap picture(QStringLiteral(":/corvale/logo.png"));
-        logo->setPixmap(picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        if (picture.width() > logo->width() || picture.height() > logo->height())
+            picture = picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        logo->setPixmap(picture);
         logo->setAlignment(Qt::AlignCenter);
         logo->setAccessibleName(windowTitle());
     }
