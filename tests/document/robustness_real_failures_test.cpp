@@ -17,6 +17,7 @@
 #include "helper_process.h"
 #include "reader.h"
 #include "save_scenes.h"
+#include "scoped_tmpfs.h"
 #include "texts.h"
 #include "writer.h"
 
@@ -322,19 +323,11 @@ protected:
     static constexpr std::size_t kDiskBytes = 256 << 10;
 
     void SetUp() override {
-        std::string options = "size=" + std::to_string(kDiskBytes) + ",mode=0755";
-        if (::mount("tmpfs", m_dir.path().c_str(), "tmpfs", 0, options.c_str()) != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here (" << std::strerror(errno)
-                         << "): the real full-disk sweep needs the right to mount";
-        m_mounted = true;
-    }
-    void TearDown() override {
-        if (m_mounted)
-            ::umount2(m_dir.path().c_str(), MNT_DETACH);
+        if (!m_dir.Mounted())
+            GTEST_SKIP() << m_dir.Problem() << ": the real full-disk sweep needs the right to mount";
     }
 
-    TempDir m_dir;
-    bool m_mounted = false;
+    testing::ScopedTmpfs m_dir{kDiskBytes};
 };
 
 // The disk is filled to every level in steps of a page or two, so that the

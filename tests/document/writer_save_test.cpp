@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "reader.h"
+#include "scoped_tmpfs.h"
 #include "test_files.h"
 #include "texts.h"
 #include "writer.h"
@@ -268,21 +269,12 @@ TEST(Save, ConfigThatIsNotAFileIsLeftAlone) {
 class SmallFileSystem : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (::mount("tmpfs", m_dir.path().c_str(), "tmpfs", 0, "size=64k,mode=0755") != 0)
-            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-        m_mounted = true;
+        if (!m_dir.Mounted())
+            GTEST_SKIP() << m_dir.Problem();
     }
-    void TearDown() override {
-        if (m_mounted)
-            ::umount2(m_dir.path().c_str(), MNT_DETACH);
-    }
-    void MakeReadOnly() {
-        ASSERT_EQ(::mount("tmpfs", m_dir.path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY,
-                          "size=64k,mode=0755"), 0) << std::strerror(errno);
-    }
+    void MakeReadOnly() { ASSERT_EQ(m_dir.MakeReadOnly(), ""); }
 
-    TempDir m_dir;
-    bool m_mounted = false;
+    testing::ScopedTmpfs m_dir{64 << 10};
 };
 
 TEST_F(SmallFileSystem, FullDiskLeavesEverythingAsItWas) {

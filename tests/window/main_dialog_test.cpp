@@ -5,6 +5,7 @@
 #include "controls.h"
 #include "ip_address_ctrl.h"
 #include "reader.h"
+#include "scoped_tmpfs.h"
 #include "server_config_dlg.h"
 #include "test_files.h"
 #include "writer.h"
@@ -248,22 +249,24 @@ TEST_F(MainDialog, FailedSaveKeepsTheDialogOpenAndTheFileIntact) {
     EXPECT_EQ(ReadFile(dir / kBackupFileName), config);
 }
 
-TEST_F(MainDialog, SaveIntoAReadOnlyDirectoryFailsVisibly) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only directories";
-    WriteFile(dir / kConfigFileName, kServerConfig);
+TEST(MainDialogOnADisk, SaveIntoAReadOnlyDirectoryFailsVisibly) {
+    // A read-only file system stops root too, where permission bits do not.
+    testing::ScopedTmpfs disk(64 << 10);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Problem();
+    WriteFile(disk / kConfigFileName, kServerConfig);
     ScopedMessageCatcher messages;
-    auto dialog = Open();
-    ShowAndSettle(*dialog);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::remove);
-    PressOk(*dialog);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
-    EXPECT_TRUE(dialog->isVisible());
+    CServerConfigDlg dialog(disk.path());
+    dialog.show();
+    ASSERT_EQ(disk.MakeReadOnly(), "");
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(1)), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_TRUE(messages.messages[0].contains("unchanged"));
-    EXPECT_EQ(ReadFile(dir / kConfigFileName), kServerConfig);
+    EXPECT_TRUE(messages.messages[0].contains("Read-only file system"))
+        << messages.messages[0].toStdString();
+    EXPECT_TRUE(messages.messages[0].contains("sshd2_config is unchanged"));
+    EXPECT_EQ(ReadFile(disk / kConfigFileName), kServerConfig);
 }
 
 TEST_F(MainDialog, APageThatCannotReadItsControlsStopsTheOk) {
