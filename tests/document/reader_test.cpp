@@ -92,6 +92,10 @@ std::string LogFilter(const SettingsRecord& r) {
 }
 std::string HostKey(const SettingsRecord& r) { return r.publicKey.m_strHostKeyFile; }
 
+void PrintTo(const LineCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ReadLine : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(ReadLine, SetsTheField) {

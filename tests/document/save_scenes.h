@@ -2,6 +2,8 @@
 // before the save, and the record every such save writes.
 #pragma once
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -45,6 +47,11 @@ struct StartCase {
     bool noCopyRange = false;
     size_t maxTransfer = 0;
 };
+
+// Test output names a starting state by its label, not by its bytes.
+inline void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 inline void ConfigHere(Scene& s) {
     s.dir = s.root.path();

@@ -18,6 +18,10 @@ struct TextCase {
     std::array<std::size_t, 3> segmentSizes;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class BuiltInText : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(BuiltInText, HasItsSizeLinesAndCharacterSet) {

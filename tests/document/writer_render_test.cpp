@@ -25,6 +25,10 @@ struct RenderCase {
     const char* expected;
 };
 
+void PrintTo(const RenderCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
 std::string Render(const char* placeholder, SettingsRecord& record) {
     std::string out = "[";
     WritePlaceholderValue(placeholder, out, record);
@@ -98,6 +102,10 @@ struct ListCase {
     const char* marker;  // what the comment marker writes
     const char* kept;    // the list in the record afterwards, and on its line
 };
+
+void PrintTo(const ListCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class ListTidying : public ::testing::TestWithParam<ListCase> {};
 
@@ -231,6 +239,10 @@ struct BreakCase {
     Setter set;
     const char* key;  // empty when the record may be saved
 };
+
+void PrintTo(const BreakCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class LineBreakCheck : public ::testing::TestWithParam<BreakCase> {};
 
