@@ -154,7 +154,16 @@ std::string ReasonFor(int code) {
 // Reads a whole file. Returns 0 on success, else the errno of the failure.
 // Only a regular file is read: opening a FIFO would wait for a writer for
 // ever, and a device such as /dev/zero never ends.
-int ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
+// The bytes of a file, in a buffer that is not cleared before it is read
+// into: a large configuration is touched once, by the read itself.
+struct FileBytes {
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+
+    std::string_view View() const { return std::string_view(data.get(), size); }
+};
+
+int ReadWholeFile(const std::filesystem::path& file, FileBytes& bytes) {
     int fd;
     do {
         fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -172,15 +181,21 @@ int ReadWholeFile(const std::filesystem::path& file, std::string& bytes) {
         ::close(fd);
         return code;
     }
-    bytes.clear();
-    // Sizing the string from the file up front spares the re-copies of a
-    // growing buffer on large configurations.
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0)
-        bytes.append(buffer, got);
+    // Read straight into a buffer sized from the file; a file that grows
+    // meanwhile is read on into a larger one.
+    std::size_t capacity = (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0) + 1;
+    bytes.data.reset(new char[capacity]);
+    bytes.size = 0;
+    for (;;) {
+        bytes.size += std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, in.get());
+        if (bytes.size < capacity)
+            break;
+        std::size_t larger = capacity + (1 << 16);
+        std::unique_ptr<char[]> grown(new char[larger]);
+        std::memcpy(grown.get(), bytes.data.get(), bytes.size);
+        bytes.data = std::move(grown);
+        capacity = larger;
+    }
     if (std::ferror(in.get()))
         return errno ? errno : EIO;
     return 0;
@@ -280,7 +295,7 @@ void ApplyConfigText(std::string_view text, SettingsRecord& record) {
 
 bool LoadConfigFile(const std::filesystem::path& directory, const std::string& fileName,
                     SettingsRecord& record, std::string* error, int* errorCode) {
-    std::string bytes;
+    FileBytes bytes;
     if (int code = ReadWholeFile(directory / fileName, bytes)) {
         if (error)
             *error = ReasonFor(code);
@@ -288,7 +303,7 @@ bool LoadConfigFile(const std::filesystem::path& directory, const std::string& f
             *errorCode = code;
         return false;
     }
-    ApplyConfigText(bytes, record);
+    ApplyConfigText(bytes.View(), record);
     return true;
 }
 
