@@ -67,6 +67,19 @@ QString WrongKind(int id, const char* expected) {
     return QStringLiteral("Control %1 is not %2.").arg(id).arg(QLatin1String(expected));
 }
 
+// The control with this id as a `Control`, or nullptr when the exchange has
+// failed: before, or now because the control is missing or of another kind.
+template <typename Control>
+Control* PrepareKind(CDataExchange* pDX, int id, const char* kind) {
+    QWidget* widget = pDX->PrepareCtrl(id);
+    if (widget == nullptr)
+        return nullptr;
+    auto* control = qobject_cast<Control*>(widget);
+    if (control == nullptr)
+        pDX->Fail(widget, WrongKind(id, kind));
+    return control;
+}
+
 }  // namespace
 
 CDataExchange::CDataExchange(QWidget* dialog, const CDialogControls& controls,
@@ -126,12 +139,11 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value, const char* name) 
 }
 
 void DDX_Check(CDataExchange* pDX, int id, bool& value) {
-    QWidget* control = pDX->PrepareCtrl(id);
-    if (control == nullptr)
+    auto* button = PrepareKind<QAbstractButton>(pDX, id, "a check box");
+    if (button == nullptr)
         return;
-    auto* button = qobject_cast<QAbstractButton*>(control);
-    if (button == nullptr || !button->isCheckable()) {
-        pDX->Fail(control, WrongKind(id, "a check box"));
+    if (!button->isCheckable()) {
+        pDX->Fail(button, WrongKind(id, "a check box"));
         return;
     }
     if (pDX->m_bSaveAndValidate)
@@ -141,14 +153,9 @@ void DDX_Check(CDataExchange* pDX, int id, bool& value) {
 }
 
 void DDX_CBString(CDataExchange* pDX, int id, std::string& value, const char* name) {
-    QWidget* control = pDX->PrepareCtrl(id);
-    if (control == nullptr)
+    auto* combo = PrepareKind<QComboBox>(pDX, id, "a combo box");
+    if (combo == nullptr)
         return;
-    auto* combo = qobject_cast<QComboBox*>(control);
-    if (combo == nullptr) {
-        pDX->Fail(control, WrongKind(id, "a combo box"));
-        return;
-    }
     if (pDX->m_bSaveAndValidate) {
         const QString current = combo->currentText();
         StoreTyped(pDX, combo, current, current, value, name, id);
@@ -174,26 +181,16 @@ void DDX_CBString(CDataExchange* pDX, int id, std::string& value, const char* na
 void DDX_Control(CDataExchange* pDX, int id, CIPAddressCtrl& control) {
     if (control.IsAttached())
         return;
-    QWidget* widget = pDX->PrepareCtrl(id);
-    if (widget == nullptr)
+    auto* edit = PrepareKind<CIPAddressEdit>(pDX, id, "an address control");
+    if (edit == nullptr)
         return;
-    auto* edit = qobject_cast<CIPAddressEdit*>(widget);
-    if (edit == nullptr) {
-        pDX->Fail(widget, WrongKind(id, "an address control"));
-        return;
-    }
     control.Attach(edit);
 }
 
 void DDX_IPAddress(CDataExchange* pDX, int id, CAddressValue& value) {
-    QWidget* widget = pDX->PrepareCtrl(id);
-    if (widget == nullptr)
+    auto* edit = PrepareKind<CIPAddressEdit>(pDX, id, "an address control");
+    if (edit == nullptr)
         return;
-    auto* edit = qobject_cast<CIPAddressEdit*>(widget);
-    if (edit == nullptr) {
-        pDX->Fail(widget, WrongKind(id, "an address control"));
-        return;
-    }
     if (pDX->m_bSaveAndValidate) {
         std::uint32_t address = 0;
         edit->GetAddress(address);
