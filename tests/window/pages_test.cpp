@@ -223,18 +223,26 @@ TEST_F(SheetFixture, BrowsedPathTheCodePageCannotHoldChangesNothing) {
 
 // ----- layout and keyboard -------------------------------------------------
 
-class PageLayout : public SheetFixture, public ::testing::WithParamInterface<int> {};
+class PageLayout : public SheetFixture, public ::testing::WithParamInterface<int> {
+protected:
+    // Scales page `index`'s font by the test's factor, shows the page and
+    // returns the font its controls were laid out in.
+    QFont ShowScaled(int index) {
+        CPropertyPage* page = Page(index);
+        QFont font = page->font();
+        font.setPointSizeF(font.pointSizeF() * GetParam());
+        page->setFont(font);
+        EXPECT_TRUE(sheet->SetActivePage(index));
+        return font;
+    }
+};
 
 // Every control stands at its template rectangle in dialog units of the
 // page's font, at the normal size and at twice that.
 TEST_P(PageLayout, ControlsStandAtTheirTemplateRectangles) {
-    const int scale = GetParam();
     for (int index = 0; index < kPageCount; ++index) {
         CPropertyPage* page = Page(index);
-        QFont font = page->font();
-        font.setPointSizeF(font.pointSizeF() * scale);
-        page->setFont(font);
-        ASSERT_TRUE(sheet->SetActivePage(index));
+        const QFont font = ShowScaled(index);
 
         const CDialogUnits units(font);
         const resources::DialogTemplate& dialog = TemplateOf(page);
@@ -265,13 +273,9 @@ TEST_P(PageLayout, ControlsStandAtTheirTemplateRectangles) {
 
 // No label, heading or check box text is wrapped short or cut off.
 TEST_P(PageLayout, TextsFitTheirRectangles) {
-    const int scale = GetParam();
     for (int index = 0; index < kPageCount; ++index) {
         CPropertyPage* page = Page(index);
-        QFont font = page->font();
-        font.setPointSizeF(font.pointSizeF() * scale);
-        page->setFont(font);
-        ASSERT_TRUE(sheet->SetActivePage(index));
+        const QFont font = ShowScaled(index);
         for (const CCreatedControl& control : page->GetControls().All()) {
             QRect room;
             int flags = 0;
