@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #ifndef CORVALE_BARE_DIALOG
-#include "reader.h"
-#include "server_config_dlg.h"
+#include "document/reader.h"
+#include "window/app/server_config_dlg.h"
 #endif
 
 int main(int argc, char** argv) {

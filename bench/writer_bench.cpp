@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "file_ops.h"
-#include "reader.h"
-#include "texts.h"
-#include "writer.h"
+#include "document/file_ops.h"
+#include "document/reader.h"
+#include "document/texts.h"
+#include "document/writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "file_ops.h"
+#include "document/file_ops.h"
 
 #include <dirent.h>
 #include <fcntl.h>

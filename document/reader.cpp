@@ -1,4 +1,4 @@
-#include "reader.h"
+#include "document/reader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <system_error>
 
-#include "text_rules.h"
-#include "texts.h"
+#include "document/text_rules.h"
+#include "document/texts.h"
 
 namespace corvale {
 namespace {

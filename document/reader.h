@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings.h"
+#include "document/settings.h"
 
 namespace corvale {
 

@@ -1,6 +1,6 @@
 // The two built-in configuration texts. Each is kept in the three pieces the
 // file is written in; only their concatenation matters.
-#include "texts.h"
+#include "document/texts.h"
 
 namespace corvale {
 namespace {

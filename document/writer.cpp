@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "document/writer.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <random>
 #include <system_error>
 
-#include "reader.h"
-#include "text_rules.h"
-#include "texts.h"
+#include "document/reader.h"
+#include "document/text_rules.h"
+#include "document/texts.h"
 
 namespace corvale {
 namespace {

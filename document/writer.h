@@ -14,8 +14,8 @@
 #include <string_view>
 #include <vector>
 
-#include "file_ops.h"
-#include "settings.h"
+#include "document/file_ops.h"
+#include "document/settings.h"
 
 namespace corvale {
 

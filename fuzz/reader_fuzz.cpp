@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "reader.h"
-#include "texts.h"
+#include "document/reader.h"
+#include "document/texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);

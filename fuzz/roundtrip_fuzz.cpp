@@ -23,11 +23,11 @@
 #include <string>
 #include <string_view>
 
-#include "file_ops.h"
-#include "reader.h"
-#include "text_rules.h"
-#include "texts.h"
-#include "writer.h"
+#include "document/file_ops.h"
+#include "document/reader.h"
+#include "document/text_rules.h"
+#include "document/texts.h"
+#include "document/writer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "control_keys.h"
+#include "resources/control_keys.h"
 
 #include <iterator>
 

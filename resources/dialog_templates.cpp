@@ -1,6 +1,6 @@
 // The main dialog's template (102), the ten settings pages' templates
 // (106 to 115) and the combo boxes' item tables.
-#include "dialog_templates.h"
+#include "resources/dialog_templates.h"
 
 #include <iterator>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "file_ops.h"
+#include "document/file_ops.h"
 
 namespace corvale::testing {
 

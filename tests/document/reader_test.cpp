@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "reader.h"
-#include "test_files.h"
-#include "texts.h"
+#include "document/reader.h"
+#include "tests/support/test_files.h"
+#include "document/texts.h"
 
 namespace corvale {
 namespace {

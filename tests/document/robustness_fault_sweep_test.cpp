@@ -15,11 +15,11 @@
 #include <set>
 #include <string>
 
-#include "file_ops_probe.h"
-#include "reader.h"
-#include "save_scenes.h"
-#include "texts.h"
-#include "writer.h"
+#include "tests/document/file_ops_probe.h"
+#include "document/reader.h"
+#include "tests/document/save_scenes.h"
+#include "document/texts.h"
+#include "document/writer.h"
 
 namespace corvale {
 namespace {

@@ -12,10 +12,10 @@
 #include <set>
 #include <string>
 
-#include "helper_process.h"
-#include "save_scenes.h"
-#include "texts.h"
-#include "writer.h"
+#include "tests/document/helper_process.h"
+#include "tests/document/save_scenes.h"
+#include "document/texts.h"
+#include "document/writer.h"
 
 namespace corvale {
 namespace {

@@ -14,12 +14,12 @@
 #include <set>
 #include <string>
 
-#include "helper_process.h"
-#include "reader.h"
-#include "save_scenes.h"
-#include "scoped_tmpfs.h"
-#include "texts.h"
-#include "writer.h"
+#include "tests/document/helper_process.h"
+#include "document/reader.h"
+#include "tests/document/save_scenes.h"
+#include "tests/support/scoped_tmpfs.h"
+#include "document/texts.h"
+#include "document/writer.h"
 
 namespace corvale {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "reader.h"
-#include "test_files.h"
-#include "writer.h"
+#include "document/reader.h"
+#include "tests/support/test_files.h"
+#include "document/writer.h"
 
 namespace corvale::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "texts.h"
+#include "document/texts.h"
 
 namespace corvale {
 namespace {

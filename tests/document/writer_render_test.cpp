@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "reader.h"
-#include "test_files.h"
-#include "texts.h"
-#include "writer.h"
+#include "document/reader.h"
+#include "tests/support/test_files.h"
+#include "document/texts.h"
+#include "document/writer.h"
 
 namespace corvale {
 namespace {

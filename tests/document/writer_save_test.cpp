@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "reader.h"
-#include "scoped_tmpfs.h"
-#include "test_files.h"
-#include "texts.h"
-#include "writer.h"
+#include "document/reader.h"
+#include "tests/support/scoped_tmpfs.h"
+#include "tests/support/test_files.h"
+#include "document/texts.h"
+#include "document/writer.h"
 
 namespace corvale {
 namespace {

@@ -1,9 +1,9 @@
 // Control kinds on their own: keys, clicks and the address fields.
-#include "window_test_support.h"
+#include "tests/window/window_test_support.h"
 
-#include "platform/controls.h"
-#include "platform/dialog_units.h"
-#include "platform/ip_address_ctrl.h"
+#include "window/platform/controls.h"
+#include "window/platform/dialog_units.h"
+#include "window/platform/ip_address_ctrl.h"
 
 #include <QClipboard>
 #include <QDialog>

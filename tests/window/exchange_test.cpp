@@ -1,9 +1,9 @@
 // Fields into controls and back: each control kind, the combo box rules,
 // hidden controls, and field bytes that the code page cannot show.
-#include "window_test_support.h"
+#include "tests/window/window_test_support.h"
 
-#include "platform/controls.h"
-#include "platform/ip_address_ctrl.h"
+#include "window/platform/controls.h"
+#include "window/platform/ip_address_ctrl.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,5 +1,5 @@
 // Runs the window tests inside one QApplication on the offscreen platform.
-#include "window_test_support.h"
+#include "tests/window/window_test_support.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

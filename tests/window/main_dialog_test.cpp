@@ -1,14 +1,14 @@
 // The main dialog end to end, on real files in a scratch directory.
-#include "window_test_support.h"
+#include "tests/window/window_test_support.h"
 
-#include "control_keys.h"
-#include "controls.h"
-#include "ip_address_ctrl.h"
-#include "reader.h"
-#include "scoped_tmpfs.h"
-#include "server_config_dlg.h"
-#include "test_files.h"
-#include "writer.h"
+#include "resources/control_keys.h"
+#include "window/platform/controls.h"
+#include "window/platform/ip_address_ctrl.h"
+#include "document/reader.h"
+#include "tests/support/scoped_tmpfs.h"
+#include "window/app/server_config_dlg.h"
+#include "tests/support/test_files.h"
+#include "document/writer.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,10 +1,10 @@
 // The pages in their sheet: activation, leaving and coming back, browsing,
 // layout and keyboard order; and pictures of every page for a person to see.
-#include "window_test_support.h"
+#include "tests/window/window_test_support.h"
 
-#include "platform/controls.h"
-#include "reader.h"
-#include "texts.h"
+#include "window/platform/controls.h"
+#include "document/reader.h"
+#include "document/texts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -2,12 +2,12 @@
 // page, and a sheet with the ten pages over one settings record.
 #pragma once
 
-#include "dialog_templates.h"
-#include "platform/code_page.h"
-#include "platform/file_dialog.h"
-#include "platform/message_box.h"
-#include "platform/property_sheet.h"
-#include "settings_pages.h"
+#include "resources/dialog_templates.h"
+#include "window/platform/code_page.h"
+#include "window/platform/file_dialog.h"
+#include "window/platform/message_box.h"
+#include "window/platform/property_sheet.h"
+#include "window/pages/settings_pages.h"
 
 #include <QApplication>
 #include <QTest>

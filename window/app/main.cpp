@@ -1,4 +1,4 @@
-#include "server_config_app.h"
+#include "window/app/server_config_app.h"
 
 int main(int argc, char** argv) {
     return corvale::RunServerConfigProgram(argc, argv);

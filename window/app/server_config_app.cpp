@@ -1,7 +1,7 @@
-#include "server_config_app.h"
+#include "window/app/server_config_app.h"
 
-#include "reader.h"
-#include "server_config_dlg.h"
+#include "document/reader.h"
+#include "window/app/server_config_dlg.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "server_config_dlg.h"
+#include "window/app/server_config_dlg.h"
 
-#include "dialog_templates.h"
-#include "platform/message_box.h"
+#include "resources/dialog_templates.h"
+#include "window/platform/message_box.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -8,12 +8,12 @@
 // dialog is on screen, before anything can be saved.
 #pragma once
 
-#include "platform/dialog_builder.h"
-#include "platform/property_sheet.h"
-#include "reader.h"
-#include "settings.h"
-#include "settings_pages.h"
-#include "writer.h"
+#include "window/platform/dialog_builder.h"
+#include "window/platform/property_sheet.h"
+#include "document/reader.h"
+#include "document/settings.h"
+#include "window/pages/settings_pages.h"
+#include "document/writer.h"
 
 #include <QDialog>
 #include <QIcon>

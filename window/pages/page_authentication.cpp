@@ -1,4 +1,4 @@
-#include "page_authentication.h"
+#include "window/pages/page_authentication.h"
 
 namespace corvale {
 

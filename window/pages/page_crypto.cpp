@@ -1,4 +1,4 @@
-#include "page_crypto.h"
+#include "window/pages/page_crypto.h"
 
 namespace corvale {
 

@@ -1,4 +1,4 @@
-#include "page_general.h"
+#include "window/pages/page_general.h"
 
 namespace corvale {
 

@@ -1,4 +1,4 @@
-#include "page_host_restrictions.h"
+#include "window/pages/page_host_restrictions.h"
 
 namespace corvale {
 

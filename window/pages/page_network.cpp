@@ -1,4 +1,4 @@
-#include "page_network.h"
+#include "window/pages/page_network.h"
 
 namespace corvale {
 

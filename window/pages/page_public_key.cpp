@@ -1,4 +1,4 @@
-#include "page_public_key.h"
+#include "window/pages/page_public_key.h"
 
 namespace corvale {
 

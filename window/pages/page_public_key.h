@@ -1,8 +1,8 @@
 // The "Server Host Key" settings page (template 110).
 #pragma once
 
-#include "platform/property_page.h"
-#include "settings.h"
+#include "window/platform/property_page.h"
+#include "document/settings.h"
 
 namespace corvale {
 

@@ -1,4 +1,4 @@
-#include "page_sftp.h"
+#include "window/pages/page_sftp.h"
 
 namespace corvale {
 

@@ -1,8 +1,8 @@
 // The "SFTP Server" settings page (template 115).
 #pragma once
 
-#include "platform/property_page.h"
-#include "settings.h"
+#include "window/platform/property_page.h"
+#include "document/settings.h"
 
 namespace corvale {
 

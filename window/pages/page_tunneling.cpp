@@ -1,4 +1,4 @@
-#include "page_tunneling.h"
+#include "window/pages/page_tunneling.h"
 
 namespace corvale {
 

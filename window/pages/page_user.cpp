@@ -1,4 +1,4 @@
-#include "page_user.h"
+#include "window/pages/page_user.h"
 
 namespace corvale {
 

@@ -1,4 +1,4 @@
-#include "page_user_restrictions.h"
+#include "window/pages/page_user_restrictions.h"
 
 namespace corvale {
 

@@ -1,4 +1,4 @@
-#include "settings_pages.h"
+#include "window/pages/settings_pages.h"
 
 namespace corvale {
 

@@ -1,16 +1,16 @@
 // The ten settings pages, in page order.
 #pragma once
 
-#include "page_authentication.h"
-#include "page_crypto.h"
-#include "page_general.h"
-#include "page_host_restrictions.h"
-#include "page_network.h"
-#include "page_public_key.h"
-#include "page_sftp.h"
-#include "page_tunneling.h"
-#include "page_user.h"
-#include "page_user_restrictions.h"
+#include "window/pages/page_authentication.h"
+#include "window/pages/page_crypto.h"
+#include "window/pages/page_general.h"
+#include "window/pages/page_host_restrictions.h"
+#include "window/pages/page_network.h"
+#include "window/pages/page_public_key.h"
+#include "window/pages/page_sftp.h"
+#include "window/pages/page_tunneling.h"
+#include "window/pages/page_user.h"
+#include "window/pages/page_user_restrictions.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "control_descriptions.h"
+#include "window/platform/control_descriptions.h"
 
-#include "control_keys.h"
+#include "resources/control_keys.h"
 
 #include <QString>
 #include <QWidget>

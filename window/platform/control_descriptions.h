@@ -3,7 +3,7 @@
 // sshd2_config a control edits.
 #pragma once
 
-#include "dialog_builder.h"
+#include "window/platform/dialog_builder.h"
 
 namespace corvale {
 

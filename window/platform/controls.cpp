@@ -1,4 +1,4 @@
-#include "controls.h"
+#include "window/platform/controls.h"
 
 #include <QAction>
 #include <QApplication>

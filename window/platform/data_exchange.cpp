@@ -1,10 +1,10 @@
-#include "data_exchange.h"
+#include "window/platform/data_exchange.h"
 
-#include "code_page.h"
-#include "controls.h"
-#include "ip_address_ctrl.h"
-#include "message_box.h"
-#include "settings.h"
+#include "window/platform/code_page.h"
+#include "window/platform/controls.h"
+#include "window/platform/ip_address_ctrl.h"
+#include "window/platform/message_box.h"
+#include "document/settings.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

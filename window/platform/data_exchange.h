@@ -11,7 +11,7 @@
 // page cannot hold makes the exchange fail, naming the field.
 #pragma once
 
-#include "dialog_builder.h"
+#include "window/platform/dialog_builder.h"
 
 #include <QString>
 

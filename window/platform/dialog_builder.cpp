@@ -1,7 +1,7 @@
-#include "dialog_builder.h"
+#include "window/platform/dialog_builder.h"
 
-#include "controls.h"
-#include "ip_address_ctrl.h"
+#include "window/platform/controls.h"
+#include "window/platform/ip_address_ctrl.h"
 
 #include <QComboBox>
 #include <QGroupBox>

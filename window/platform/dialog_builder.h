@@ -6,8 +6,8 @@
 // default font at its size) sets the units instead.
 #pragma once
 
-#include "dialog_templates.h"
-#include "dialog_units.h"
+#include "resources/dialog_templates.h"
+#include "window/platform/dialog_units.h"
 
 #include <QPointer>
 #include <QWidget>

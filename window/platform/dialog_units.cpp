@@ -1,4 +1,4 @@
-#include "dialog_units.h"
+#include "window/platform/dialog_units.h"
 
 #include <QFontMetrics>
 #include <QString>

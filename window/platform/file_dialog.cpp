@@ -1,4 +1,4 @@
-#include "file_dialog.h"
+#include "window/platform/file_dialog.h"
 
 #include <QDir>
 #include <QFileDialog>

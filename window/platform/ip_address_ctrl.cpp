@@ -1,4 +1,4 @@
-#include "ip_address_ctrl.h"
+#include "window/platform/ip_address_ctrl.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
-#include "property_page.h"
+#include "window/platform/property_page.h"
 
-#include "code_page.h"
-#include "control_descriptions.h"
-#include "file_dialog.h"
-#include "message_box.h"
+#include "window/platform/code_page.h"
+#include "window/platform/control_descriptions.h"
+#include "window/platform/file_dialog.h"
+#include "window/platform/message_box.h"
 
 #include <QAbstractButton>
 

@@ -12,8 +12,8 @@
 // dialog's OK reads every page.
 #pragma once
 
-#include "data_exchange.h"
-#include "dialog_builder.h"
+#include "window/platform/data_exchange.h"
+#include "window/platform/dialog_builder.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "property_sheet.h"
+#include "window/platform/property_sheet.h"
 
-#include "property_page.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

@@ -29,10 +29,10 @@
 #include <cstring>
 #include <string>
 
-#include "file_ops_probe.h"
-#include "reader.h"
-#include "save_scenes.h"
-#include "writer.h"
+#include "tests/document/file_ops_probe.h"
+#include "document/reader.h"
+#include "tests/document/save_scenes.h"
+#include "document/writer.h"
 
 namespace {
 
