@@ -10,70 +10,12 @@
 #include <memory>
 #include <system_error>
 
+#include "document/settings_table.h"
 #include "document/text_rules.h"
 #include "document/texts.h"
 
 namespace corvale {
 namespace {
-
-enum class Form { Text, Path, Flag, List, FilterMembers, PublicKeyFlag, Address };
-
-struct KeyRow {
-    const char* key;
-    PageIndex page;
-    Form form;
-    TextFieldAccess text;  // for text, path and list forms
-    FlagFieldAccess flag;  // for flag and public-key flag forms
-};
-
-#define TEXT_FIELD(page, Type, member) &FieldOf<&SettingsRecord::page, &Type::member>, nullptr
-#define FLAG_FIELD(page, Type, member) nullptr, &FieldOf<&SettingsRecord::page, &Type::member>
-#define NO_FIELD nullptr, nullptr
-
-// One row per configuration key the program knows.
-const KeyRow kKeyTable[] = {
-    {"TerminalProvider", kPageGeneral, Form::Path, TEXT_FIELD(general, GeneralSettings, m_strTerminalProvider)},
-    {"MaxConnections", kPageGeneral, Form::Text, TEXT_FIELD(general, GeneralSettings, m_strMaxConnections)},
-    {"EventLogFilter", kPageGeneral, Form::FilterMembers, NO_FIELD},
-    {"IdleTimeout", kPageGeneral, Form::Text, TEXT_FIELD(general, GeneralSettings, m_strIdleTimeout)},
-    {"BannerMessageFile", kPageGeneral, Form::Path, TEXT_FIELD(general, GeneralSettings, m_strBannerMessageFile)},
-    {"Port", kPageNetwork, Form::Text, TEXT_FIELD(network, NetworkSettings, m_strPort)},
-    {"ListenAddress", kPageNetwork, Form::Address, NO_FIELD},
-    {"RequireReverseMapping", kPageNetwork, Form::Flag, FLAG_FIELD(network, NetworkSettings, m_bRequireReverseMapping)},
-    {"MaxBroadcastsPerSecond", kPageNetwork, Form::Text, TEXT_FIELD(network, NetworkSettings, m_strMaxBroadcastsPerSecond)},
-    {"NoDelay", kPageNetwork, Form::Flag, FLAG_FIELD(network, NetworkSettings, m_bNoDelay)},
-    {"KeepAlive", kPageNetwork, Form::Flag, FLAG_FIELD(network, NetworkSettings, m_bKeepAlive)},
-    {"Ciphers", kPageCrypto, Form::Text, TEXT_FIELD(crypto, CryptoSettings, m_strCiphers)},
-    {"MACs", kPageCrypto, Form::Text, TEXT_FIELD(crypto, CryptoSettings, m_strMACs)},
-    {"RekeyIntervalSeconds", kPageCrypto, Form::Text, TEXT_FIELD(crypto, CryptoSettings, m_strRekeyIntervalSeconds)},
-    {"LoginGraceTime", kPageUser, Form::Text, TEXT_FIELD(user, UserSettings, m_strLoginGraceTime)},
-    {"PermitEmptyPasswords", kPageUser, Form::Flag, FLAG_FIELD(user, UserSettings, m_bPermitEmptyPasswords)},
-    {"UserConfigDirectory", kPageUser, Form::Path, TEXT_FIELD(user, UserSettings, m_strUserConfigDirectory)},
-    {"AuthorizationFile", kPageUser, Form::Path, TEXT_FIELD(user, UserSettings, m_strAuthorizationFile)},
-    {"PrivateWindowStation", kPageUser, Form::Flag, FLAG_FIELD(user, UserSettings, m_bPrivateWindowStation)},
-    {"HostKeyFile", kPagePublicKey, Form::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strHostKeyFile)},
-    {"PublicHostKeyFile", kPagePublicKey, Form::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strPublicHostKeyFile)},
-    {"RandomSeedFile", kPagePublicKey, Form::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strRandomSeedFile)},
-    {"AllowTcpForwarding", kPageTunneling, Form::Flag, FLAG_FIELD(tunneling, TunnelingSettings, m_bAllowTcpForwarding)},
-    {"AllowTcpForwardingForUsers", kPageTunneling, Form::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strAllowTcpForwardingForUsers)},
-    {"DenyTcpForwardingForUsers", kPageTunneling, Form::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strDenyTcpForwardingForUsers)},
-    {"PasswordGuesses", kPageAuthentication, Form::Text, TEXT_FIELD(authentication, AuthenticationSettings, m_strPasswordGuesses)},
-    {"AllowedAuthentications", kPageAuthentication, Form::PublicKeyFlag, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
-    {"RequiredAuthentications", kPageAuthentication, Form::PublicKeyFlag, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
-    {"AllowHosts", kPageHostRestrictions, Form::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strAllowHosts)},
-    {"DenyHosts", kPageHostRestrictions, Form::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strDenyHosts)},
-    {"AllowUsers", kPageUserRestrictions, Form::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strAllowUsers)},
-    {"DenyUsers", kPageUserRestrictions, Form::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strDenyUsers)},
-    {"PermitRootLogin", kPageUserRestrictions, Form::Flag, FLAG_FIELD(userRestrictions, UserRestrictionsSettings, m_bPermitRootLogin)},
-    {"PermitUserTerminal", kPageUserRestrictions, Form::Text, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strPermitUserTerminal)},
-    {"subsystem-sftp", kPageSFTP, Form::Path, TEXT_FIELD(sftp, SftpSettings, m_strSubsystemSftp)},
-    {"UserSFTPDirectory", kPageSFTP, Form::Path, TEXT_FIELD(sftp, SftpSettings, m_strUserSftpDirectory)},
-    {"AllowFullSFTP", kPageSFTP, Form::List, TEXT_FIELD(sftp, SftpSettings, m_strAllowFullSftp)},
-};
-
-#undef TEXT_FIELD
-#undef FLAG_FIELD
-#undef NO_FIELD
 
 bool Contains(std::string_view text, std::string_view word) {
     return text.find(word) != std::string_view::npos;
@@ -247,36 +189,33 @@ std::string ProgramDirectory() {
 }
 
 bool ApplyConfigEntry(std::string_view key, std::string_view value, SettingsRecord& record) {
-    for (const KeyRow& row : kKeyTable) {
-        if (!EqualsIgnoringAsciiCase(key, row.key))
-            continue;
-        switch (row.form) {
-        case Form::Text:
-        case Form::List:
-            row.text(record).assign(value);
-            break;
-        case Form::Path:
-            row.text(record) = PathFromConfig(std::string(value));
-            break;
-        case Form::Flag:
-            row.flag(record) = EqualsIgnoringAsciiCase(value, "yes");
-            break;
-        case Form::PublicKeyFlag:
-            row.flag(record) = Contains(AsciiLower(value), "publickey");
-            break;
-        case Form::FilterMembers: {
-            std::string lower = AsciiLower(value);
-            record.general.m_bLogErrors = Contains(lower, "error");
-            record.general.m_bLogWarnings = Contains(lower, "warning");
-            record.general.m_bLogInformation = Contains(lower, "information");
-            break;
-        }
-        case Form::Address:
-            return ApplyListenAddress(value, record.network.m_addrListenAddress);
-        }
-        return true;
+    const SettingRow* row = FindSetting(key);
+    if (!row)
+        return true;  // an unknown key changes nothing
+    switch (row->form) {
+    case ValueForm::Text:
+    case ValueForm::List:
+        row->text(record).assign(value);
+        break;
+    case ValueForm::Path:
+        row->text(record) = PathFromConfig(std::string(value));
+        break;
+    case ValueForm::Flag:
+        row->flag(record) = EqualsIgnoringAsciiCase(value, "yes");
+        break;
+    case ValueForm::PublicKeyFlag:
+        row->flag(record) = Contains(AsciiLower(value), "publickey");
+        break;
+    case ValueForm::FilterMembers: {
+        std::string lower = AsciiLower(value);
+        for (const FilterMemberRow& member : EventLogFilterMembers())
+            member.flag(record) = Contains(lower, member.word);
+        break;
     }
-    return true;  // an unknown key changes nothing
+    case ValueForm::Address:
+        return ApplyListenAddress(value, record.network.m_addrListenAddress);
+    }
+    return true;
 }
 
 void ApplyConfigText(std::string_view text, SettingsRecord& record) {

@@ -11,86 +11,12 @@
 #include <system_error>
 
 #include "document/reader.h"
+#include "document/settings_table.h"
 #include "document/text_rules.h"
 #include "document/texts.h"
 
 namespace corvale {
 namespace {
-
-enum class Rendering {
-    Text,           // as it stands
-    Path,           // through PathToConfig
-    YesNo,          // "yes" or "no"
-    EventLogList,   // the three event-log flags as words
-    DottedAddress,  // the listen address, four numbers
-    MethodList,     // the authentication methods from the public-key flag
-    CommentMarker,  // "#" in front of an empty list's line
-    List,           // a list, its line breaks made separators
-};
-
-struct PlaceholderRow {
-    const char* name;
-    const char* key;  // the configuration key of the placeholder's line
-    Rendering rendering;
-    TextFieldAccess text;
-    FlagFieldAccess flag;
-};
-
-#define TEXT_FIELD(page, Type, member) &FieldOf<&SettingsRecord::page, &Type::member>, nullptr
-#define FLAG_FIELD(page, Type, member) nullptr, &FieldOf<&SettingsRecord::page, &Type::member>
-#define NO_FIELD nullptr, nullptr
-
-// One row per placeholder of the template, in template order.
-const PlaceholderRow kPlaceholderTable[] = {
-    {"max_connections", "MaxConnections", Rendering::Text, TEXT_FIELD(general, GeneralSettings, m_strMaxConnections)},
-    {"event_log_filter", "EventLogFilter", Rendering::EventLogList, NO_FIELD},
-    {"idle_timeout", "IdleTimeout", Rendering::Text, TEXT_FIELD(general, GeneralSettings, m_strIdleTimeout)},
-    {"banner_message_file", "BannerMessageFile", Rendering::Path, TEXT_FIELD(general, GeneralSettings, m_strBannerMessageFile)},
-    {"terminal_provider", "TerminalProvider", Rendering::Path, TEXT_FIELD(general, GeneralSettings, m_strTerminalProvider)},
-    {"port", "Port", Rendering::Text, TEXT_FIELD(network, NetworkSettings, m_strPort)},
-    {"listen_address", "ListenAddress", Rendering::DottedAddress, NO_FIELD},
-    {"require_reverse_mapping", "RequireReverseMapping", Rendering::YesNo, FLAG_FIELD(network, NetworkSettings, m_bRequireReverseMapping)},
-    {"max_broadcasts_per_second", "MaxBroadcastsPerSecond", Rendering::Text, TEXT_FIELD(network, NetworkSettings, m_strMaxBroadcastsPerSecond)},
-    {"no_delay", "NoDelay", Rendering::YesNo, FLAG_FIELD(network, NetworkSettings, m_bNoDelay)},
-    {"keep_alive", "KeepAlive", Rendering::YesNo, FLAG_FIELD(network, NetworkSettings, m_bKeepAlive)},
-    {"ciphers", "Ciphers", Rendering::Text, TEXT_FIELD(crypto, CryptoSettings, m_strCiphers)},
-    {"macs", "MACs", Rendering::Text, TEXT_FIELD(crypto, CryptoSettings, m_strMACs)},
-    {"rekey_interval_seconds", "RekeyIntervalSeconds", Rendering::Text, TEXT_FIELD(crypto, CryptoSettings, m_strRekeyIntervalSeconds)},
-    {"login_grace_time", "LoginGraceTime", Rendering::Text, TEXT_FIELD(user, UserSettings, m_strLoginGraceTime)},
-    {"permit_empty_passwords", "PermitEmptyPasswords", Rendering::YesNo, FLAG_FIELD(user, UserSettings, m_bPermitEmptyPasswords)},
-    {"user_config_directory", "UserConfigDirectory", Rendering::Path, TEXT_FIELD(user, UserSettings, m_strUserConfigDirectory)},
-    {"authorization_file", "AuthorizationFile", Rendering::Path, TEXT_FIELD(user, UserSettings, m_strAuthorizationFile)},
-    {"private_window_station", "PrivateWindowStation", Rendering::YesNo, FLAG_FIELD(user, UserSettings, m_bPrivateWindowStation)},
-    {"host_key_file", "HostKeyFile", Rendering::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strHostKeyFile)},
-    {"public_host_key_file", "PublicHostKeyFile", Rendering::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strPublicHostKeyFile)},
-    {"random_seed_file", "RandomSeedFile", Rendering::Path, TEXT_FIELD(publicKey, PublicKeySettings, m_strRandomSeedFile)},
-    {"allow_tcp_forwarding", "AllowTcpForwarding", Rendering::YesNo, FLAG_FIELD(tunneling, TunnelingSettings, m_bAllowTcpForwarding)},
-    {"comment_allow_tcp_forwarding_for_users", "AllowTcpForwardingForUsers", Rendering::CommentMarker, TEXT_FIELD(tunneling, TunnelingSettings, m_strAllowTcpForwardingForUsers)},
-    {"allow_tcp_forwarding_for_users", "AllowTcpForwardingForUsers", Rendering::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strAllowTcpForwardingForUsers)},
-    {"comment_deny_tcp_forwarding_for_users", "DenyTcpForwardingForUsers", Rendering::CommentMarker, TEXT_FIELD(tunneling, TunnelingSettings, m_strDenyTcpForwardingForUsers)},
-    {"deny_tcp_forwarding_for_users", "DenyTcpForwardingForUsers", Rendering::List, TEXT_FIELD(tunneling, TunnelingSettings, m_strDenyTcpForwardingForUsers)},
-    {"password_guesses", "PasswordGuesses", Rendering::Text, TEXT_FIELD(authentication, AuthenticationSettings, m_strPasswordGuesses)},
-    {"allowed_authentications", "AllowedAuthentications", Rendering::MethodList, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
-    {"required_authentications", "RequiredAuthentications", Rendering::MethodList, FLAG_FIELD(authentication, AuthenticationSettings, m_bRequirePublicKey)},
-    {"comment_allow_hosts", "AllowHosts", Rendering::CommentMarker, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strAllowHosts)},
-    {"allow_hosts", "AllowHosts", Rendering::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strAllowHosts)},
-    {"comment_deny_hosts", "DenyHosts", Rendering::CommentMarker, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strDenyHosts)},
-    {"deny_hosts", "DenyHosts", Rendering::List, TEXT_FIELD(hostRestrictions, HostRestrictionsSettings, m_strDenyHosts)},
-    {"comment_allow_users", "AllowUsers", Rendering::CommentMarker, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strAllowUsers)},
-    {"allow_users", "AllowUsers", Rendering::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strAllowUsers)},
-    {"comment_deny_users", "DenyUsers", Rendering::CommentMarker, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strDenyUsers)},
-    {"deny_users", "DenyUsers", Rendering::List, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strDenyUsers)},
-    {"permit_root_login", "PermitRootLogin", Rendering::YesNo, FLAG_FIELD(userRestrictions, UserRestrictionsSettings, m_bPermitRootLogin)},
-    {"permit_user_terminal", "PermitUserTerminal", Rendering::Text, TEXT_FIELD(userRestrictions, UserRestrictionsSettings, m_strPermitUserTerminal)},
-    {"subsystem-sftp", "subsystem-sftp", Rendering::Path, TEXT_FIELD(sftp, SftpSettings, m_strSubsystemSftp)},
-    {"user_sftp_directory", "UserSFTPDirectory", Rendering::Path, TEXT_FIELD(sftp, SftpSettings, m_strUserSftpDirectory)},
-    {"comment_allow_full_sftp", "AllowFullSFTP", Rendering::CommentMarker, TEXT_FIELD(sftp, SftpSettings, m_strAllowFullSftp)},
-    {"allow_full_sftp", "AllowFullSFTP", Rendering::List, TEXT_FIELD(sftp, SftpSettings, m_strAllowFullSftp)},
-};
-
-#undef TEXT_FIELD
-#undef FLAG_FIELD
-#undef NO_FIELD
 
 bool HoldsLineBreak(std::string_view text) {
     // Two memchr scans: find_first_of would test each byte against the set.
@@ -139,19 +65,14 @@ void TrimInPlace(std::string& text) {
     text.erase(0, start);
 }
 
-void AppendEventLogList(const GeneralSettings& general, std::string& out) {
-    const std::pair<bool, const char*> words[] = {
-        {general.m_bLogErrors, "error"},
-        {general.m_bLogWarnings, "warning"},
-        {general.m_bLogInformation, "information"},
-    };
+void AppendEventLogList(const SettingsRecord& record, std::string& out) {
     bool first = true;
-    for (const auto& [set, word] : words) {
-        if (!set)
+    for (const FilterMemberRow& member : EventLogFilterMembers()) {
+        if (!member.flag(record))
             continue;
         if (!first)
             out += ", ";
-        out += word;
+        out += member.word;
         first = false;
     }
 }
@@ -227,51 +148,46 @@ private:
     std::string m_gathered;
 };
 
-const PlaceholderRow* FindPlaceholder(std::string_view name) {
-    for (const PlaceholderRow& row : kPlaceholderTable)
-        if (name == row.name)
-            return &row;
-    return nullptr;
-}
-
 void RenderPlaceholder(std::string_view name, Output& out, SettingsRecord& record) {
-    const PlaceholderRow* row = FindPlaceholder(name);
+    bool commentMarker = false;
+    const SettingRow* row = FindPlaceholder(name, commentMarker);
     if (!row)
         return;
-    switch (row->rendering) {
-    case Rendering::Text:
-        out.AppendStable(row->text(record));
-        break;
-    case Rendering::Path:
-        out.Append(PathToConfig(row->text(record)));
-        break;
-    case Rendering::YesNo:
-        out.Append(row->flag(record) ? "yes" : "no");
-        break;
-    case Rendering::EventLogList: {
-        std::string words;
-        AppendEventLogList(record.general, words);
-        out.Append(words);
-        break;
-    }
-    case Rendering::DottedAddress: {
-        std::string address;
-        AppendDottedAddress(record.network.m_addrListenAddress.GetAddress(), address);
-        out.Append(address);
-        break;
-    }
-    case Rendering::MethodList:
-        out.Append(row->flag(record) ? "publickey, password" : "password");
-        break;
-    case Rendering::CommentMarker: {
+    if (commentMarker) {
+        // A list with nothing in it comments its line out.
         std::string& list = row->text(record);
         TidyListLineBreaks(list);
         TrimInPlace(list);
         if (list.empty())
             out.Append("#");
+        return;
+    }
+    switch (row->form) {
+    case ValueForm::Text:
+        out.AppendStable(row->text(record));
+        break;
+    case ValueForm::Path:
+        out.Append(PathToConfig(row->text(record)));
+        break;
+    case ValueForm::Flag:
+        out.Append(row->flag(record) ? "yes" : "no");
+        break;
+    case ValueForm::FilterMembers: {
+        std::string words;
+        AppendEventLogList(record, words);
+        out.Append(words);
         break;
     }
-    case Rendering::List: {
+    case ValueForm::Address: {
+        std::string address;
+        AppendDottedAddress(record.network.m_addrListenAddress.GetAddress(), address);
+        out.Append(address);
+        break;
+    }
+    case ValueForm::PublicKeyFlag:
+        out.Append(row->flag(record) ? "publickey, password" : "password");
+        break;
+    case ValueForm::List: {
         // Its marker, earlier on the line, has tidied it already; this keeps
         // the row safe on its own. Nothing changes the list after this.
         std::string& list = row->text(record);
@@ -740,7 +656,7 @@ void WritePlaceholderValue(std::string_view name, std::string& out, SettingsReco
 
 std::string SubstitutePlaceholders(std::string_view templateText, SettingsRecord& record) {
     std::size_t valueBytes = 0;
-    for (const PlaceholderRow& row : kPlaceholderTable)
+    for (const SettingRow& row : SettingsTable())
         if (row.text)
             valueBytes += row.text(record).size() + 2;
     std::string out;
@@ -751,12 +667,11 @@ std::string SubstitutePlaceholders(std::string_view templateText, SettingsRecord
 }
 
 std::string_view SettingWithLineBreak(const SettingsRecord& record) {
-    SettingsRecord& fields = const_cast<SettingsRecord&>(record);  // read only below
-    for (const PlaceholderRow& row : kPlaceholderTable) {
-        if (row.rendering == Rendering::Text && HoldsLineBreak(row.text(fields)))
+    for (const SettingRow& row : SettingsTable()) {
+        if (row.form == ValueForm::Text && HoldsLineBreak(row.text(record)))
             return row.key;
         // A path is trimmed when written, so only a break inside it counts.
-        if (row.rendering == Rendering::Path && HoldsLineBreak(TrimConfigSpace(row.text(fields))))
+        if (row.form == ValueForm::Path && HoldsLineBreak(TrimConfigSpace(row.text(record))))
             return row.key;
     }
     return std::string_view();
