@@ -118,10 +118,9 @@ void Measure(const fs::path& dir, const char* label, const std::string& input, i
         both.push_back(bothSeconds);
     }
     double c = Median(copy), b = Median(both);
-    std::printf("%-9s %10zu %9.3f %9.3f %9.3f %9.3f %9.3f %6.2f %6.2f %8.2f\n", label,
-                input.size(), c * 1e3, Median(kernelCopy) * 1e3, Median(load) * 1e3,
-                Median(save) * 1e3, b * 1e3, b / c, Median(save) / c,
-                b * 1e9 / static_cast<double>(input.size()));
+    std::printf("%-9s %10zu %9.3f %9.3f %9.3f %9.3f %9.3f %6.2f %6.2f %8.2f\n", label, input.size(),
+                c * 1e3, Median(kernelCopy) * 1e3, Median(load) * 1e3, Median(save) * 1e3, b * 1e3,
+                b / c, Median(save) / c, b * 1e9 / static_cast<double>(input.size()));
 }
 
 }  // namespace
@@ -139,10 +138,11 @@ int main(int argc, char** argv) {
         dir = pattern;
     }
     std::printf("directory: %s (flush to disk skipped)\n", dir.c_str());
-    std::printf("Medians in ms. copy: read into memory and write out; kcopy: by the kernel.\n"
-                "ratio: load+save / copy; save/c: save alone / copy.\n");
-    std::printf("%-9s %10s %9s %9s %9s %9s %9s %6s %6s %8s\n", "case", "bytes", "copy",
-                "kcopy", "load", "save", "load+save", "ratio", "save/c", "ns/byte");
+    std::printf(
+        "Medians in ms. copy: read into memory and write out; kcopy: by the kernel.\n"
+        "ratio: load+save / copy; save/c: save alone / copy.\n");
+    std::printf("%-9s %10s %9s %9s %9s %9s %9s %6s %6s %8s\n", "case", "bytes", "copy", "kcopy",
+                "load", "save", "load+save", "ratio", "save/c", "ns/byte");
     Measure(dir, "defaults", corvale::DefaultsText(), 400);
     for (std::size_t mb : {1, 2, 5, 10, 20}) {
         std::string label = std::to_string(mb) + " MB";

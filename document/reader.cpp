@@ -113,8 +113,8 @@ int ReadWholeFile(const std::filesystem::path& file, FileBytes& bytes) {
     if (fd < 0)
         return errno;
     struct stat info;
-    int kind = ::fstat(fd, &info) != 0 ? errno
-               : S_ISDIR(info.st_mode) ? EISDIR
+    int kind = ::fstat(fd, &info) != 0  ? errno
+               : S_ISDIR(info.st_mode)  ? EISDIR
                : !S_ISREG(info.st_mode) ? kNotRegularFile
                                         : 0;
     FilePtr in(kind == 0 ? ::fdopen(fd, "rb") : nullptr);

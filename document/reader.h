@@ -31,8 +31,7 @@ std::string ProgramDirectory();
 // Stores one key's value in the record by the key table. Keys match ignoring
 // the case of ASCII letters. Returns false only for a ListenAddress value
 // that cannot be split into four parts (nothing is stored then).
-bool ApplyConfigEntry(std::string_view key, std::string_view value,
-                      SettingsRecord& record);
+bool ApplyConfigEntry(std::string_view key, std::string_view value, SettingsRecord& record);
 
 // Applies every setting line of a configuration text, in order.
 void ApplyConfigText(std::string_view text, SettingsRecord& record);
@@ -42,9 +41,8 @@ void ApplyConfigText(std::string_view text, SettingsRecord& record);
 // system's reason and errno-style code in `errorCode`, and nothing is changed.
 // Only a regular file (or a link to one) is read: anything else, such as a
 // FIFO or a device, fails with EINVAL and the reason "not a regular file".
-bool LoadConfigFile(const std::filesystem::path& directory,
-                    const std::string& fileName, SettingsRecord& record,
-                    std::string* error = nullptr, int* errorCode = nullptr);
+bool LoadConfigFile(const std::filesystem::path& directory, const std::string& fileName,
+                    SettingsRecord& record, std::string* error = nullptr, int* errorCode = nullptr);
 
 // Turns a path as written in the file ("C:/x" in quotes) into display form
 // (C:\x): a pair of enclosing quotes goes, every "/" becomes "\".
@@ -52,7 +50,6 @@ std::string PathFromConfig(std::string value);
 
 // The start-up load: lays DefaultsText down as sshd2_config_defaults, reads
 // it and then sshd2_config over it, and deletes the scratch file.
-LoadReport RunLoadSequence(const std::filesystem::path& directory,
-                           SettingsRecord& record);
+LoadReport RunLoadSequence(const std::filesystem::path& directory, SettingsRecord& record);
 
 }  // namespace corvale

@@ -21,13 +21,13 @@ constexpr FlagField FlagOf() {
             [](const SettingsRecord& r) -> const bool& { return (r.*Page).*Member; }};
 }
 
+// clang-format off
 #define TEXT(page, Type, member) TextOf<&SettingsRecord::page, &Type::member>(), {}
 #define FLAG(page, Type, member) {}, FlagOf<&SettingsRecord::page, &Type::member>()
 #define NONE {}, {}
 
 using F = ValueForm;
 
-// clang-format off
 const SettingRow kSettings[] = {
     {"MaxConnections",             kPageGeneral,          F::Text,          TEXT(general, GeneralSettings, m_strMaxConnections),                           "max_connections",                IDC_MAX_CONNECTIONS},
     {"EventLogFilter",             kPageGeneral,          F::FilterMembers, NONE,                                                                          "event_log_filter",               IDC_STATIC},

@@ -46,8 +46,8 @@ struct FlagField {
 };
 
 struct SettingRow {
-    std::string_view key;          // as the file names it; matched ignoring ASCII case
-    PageIndex page;                // the page that shows it
+    std::string_view key;  // as the file names it; matched ignoring ASCII case
+    PageIndex page;        // the page that shows it
     ValueForm form;
     TextField text;                // Text, Path and List forms
     FlagField flag;                // Flag and PublicKeyFlag forms

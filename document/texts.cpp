@@ -5,6 +5,8 @@
 namespace corvale {
 namespace {
 
+// clang-format off
+
 const char kTemplateSegment1[] =
     "## sshd2_config\r\n"
     "## SSH2 Server Configuration File for Windows NT4.0/2000 SSH2 Server\r\n"
@@ -227,6 +229,8 @@ const char kDefaultsSegment3[] =
     "        AllowFullSFTP                   \r\n"
     "          #(List of users who get full SFTP access and who are not limited to\r\n"
     "          # the dir specified in UserSFTPDirectory.)\r\n";
+// clang-format on
+
 }  // namespace
 
 const std::array<std::string_view, 3> kTemplateSegments = {

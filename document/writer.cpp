@@ -20,8 +20,7 @@ namespace {
 
 bool HoldsLineBreak(std::string_view text) {
     // Two memchr scans: find_first_of would test each byte against the set.
-    return text.find('\n') != std::string_view::npos ||
-           text.find('\r') != std::string_view::npos;
+    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
 }
 
 // A line break in a list would end the configuration line and smuggle the
@@ -127,9 +126,9 @@ public:
     template <typename Write>
     bool ForEachPiece(Write write) const {
         for (const Piece& piece : m_pieces) {
-            std::string_view text = piece.borrowed
-                                        ? std::string_view(piece.data, piece.size)
-                                        : std::string_view(m_gathered).substr(piece.offset, piece.size);
+            std::string_view text =
+                piece.borrowed ? std::string_view(piece.data, piece.size)
+                               : std::string_view(m_gathered).substr(piece.offset, piece.size);
             if (!write(text))
                 return false;
         }
@@ -246,8 +245,8 @@ public:
     void Fail(SaveStep step, FileOperation operation, const std::string& file) {
         m_result.failure = Problem(step, operation, file, errno);
     }
-    void Note(SaveNoteKind kind, SaveStep step, FileOperation operation,
-              const std::string& file, int code) {
+    void Note(SaveNoteKind kind, SaveStep step, FileOperation operation, const std::string& file,
+              int code) {
         m_result.notes.push_back({kind, Problem(step, operation, file, code)});
     }
     void NoteFromErrno(SaveNoteKind kind, SaveStep step, FileOperation operation,
@@ -262,8 +261,8 @@ public:
     }
     bool Failed() const { return m_result.failure.has_value(); }
 
-    static SaveProblem Problem(SaveStep step, FileOperation operation,
-                               const std::string& file, int code) {
+    static SaveProblem Problem(SaveStep step, FileOperation operation, const std::string& file,
+                               int code) {
         SaveProblem problem;
         problem.step = step;
         problem.operation = operation;
@@ -312,8 +311,8 @@ bool FindFile(SaveRun& run, const std::string& path, FileSpot& spot) {
             run.Fail(SaveStep::FindFiles, FileOperation::Inspect, spot.path);
             return false;
         }
-        spot.path = target.size() > 0 && target[0] == '/' ? target
-                                                            : JoinPath(ParentOf(spot.path), target);
+        spot.path =
+            target.size() > 0 && target[0] == '/' ? target : JoinPath(ParentOf(spot.path), target);
     }
     errno = ELOOP;
     run.Fail(SaveStep::FindFiles, FileOperation::Inspect, path);
@@ -501,7 +500,8 @@ bool CopyOldConfig(SaveRun& run, int in, const std::string& inPath, int out,
         }
         if (got == 0)
             return true;
-        if (!WriteAll(run.ops(), out, std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
+        if (!WriteAll(run.ops(), out,
+                      std::string_view(buffer.data(), static_cast<std::size_t>(got)))) {
             run.Fail(SaveStep::WriteBackup, FileOperation::Write, outPath);
             return false;
         }
@@ -516,11 +516,11 @@ std::string WriteBackupCopy(SaveRun& run, const FileSpot& config, const FileSpot
         run.Fail(SaveStep::ReadConfig, FileOperation::Open, config.path);
         return std::string();
     }
-    std::string temporary = WriteTemporaryFile(
-        run, SaveStep::WriteBackup, backup.path, true, config.mode,
-        [&](int out, const std::string& outPath) {
-            return CopyOldConfig(run, in, config.path, out, outPath);
-        });
+    std::string temporary =
+        WriteTemporaryFile(run, SaveStep::WriteBackup, backup.path, true, config.mode,
+                           [&](int out, const std::string& outPath) {
+                               return CopyOldConfig(run, in, config.path, out, outPath);
+                           });
     if (run.ops().Close(in) < 0 && !run.Failed()) {
         run.Fail(SaveStep::ReadConfig, FileOperation::Close, config.path);
         RemoveAfterFailure(run, SaveStep::WriteBackup, temporary);
@@ -583,8 +583,8 @@ bool WriteAndReadTemplate(SaveRun& run, const std::string& path, std::string& te
         run.Fail(SaveStep::WriteTemplate, FileOperation::Close, path);
         written = false;
     }
-    bool read = written && ReadAll(run, SaveStep::ReadTemplate, path,
-                                   TemplateText().size(), templateBytes);
+    bool read =
+        written && ReadAll(run, SaveStep::ReadTemplate, path, TemplateText().size(), templateBytes);
     // Laid down by this save, so even "not found" means something is amiss.
     if (run.ops().Unlink(path) < 0)
         run.NoteFromErrno(SaveNoteKind::TemplateNotRemoved, SaveStep::RemoveTemplate,
@@ -609,18 +609,30 @@ bool QuotesLostOnReading(std::string_view path) {
 
 const char* OperationVerb(FileOperation operation) {
     switch (operation) {
-    case FileOperation::Inspect: return "look at";
-    case FileOperation::List: return "list";
-    case FileOperation::Open: return "open";
-    case FileOperation::Read: return "read";
-    case FileOperation::Write: return "write";
-    case FileOperation::Copy: return "copy into";
-    case FileOperation::Flush: return "flush to disk";
-    case FileOperation::SetPermissions: return "set the permissions of";
-    case FileOperation::Close: return "close";
-    case FileOperation::Rename: return "replace";
-    case FileOperation::Remove: return "remove";
-    case FileOperation::None: break;
+    case FileOperation::Inspect:
+        return "look at";
+    case FileOperation::List:
+        return "list";
+    case FileOperation::Open:
+        return "open";
+    case FileOperation::Read:
+        return "read";
+    case FileOperation::Write:
+        return "write";
+    case FileOperation::Copy:
+        return "copy into";
+    case FileOperation::Flush:
+        return "flush to disk";
+    case FileOperation::SetPermissions:
+        return "set the permissions of";
+    case FileOperation::Close:
+        return "close";
+    case FileOperation::Rename:
+        return "replace";
+    case FileOperation::Remove:
+        return "remove";
+    case FileOperation::None:
+        break;
     }
     return "use";
 }
@@ -748,11 +760,11 @@ SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& re
         !FindFile(run, JoinPath(dir, kBackupFileName), backup))
         return result;
     if (config.exists && !S_ISREG(config.mode)) {
-        result.failure = SaveRun::Problem(SaveStep::FindFiles, FileOperation::Inspect,
-                                          config.path, 0);
+        result.failure =
+            SaveRun::Problem(SaveStep::FindFiles, FileOperation::Inspect, config.path, 0);
         result.failure->errorCode = S_ISDIR(config.mode) ? EISDIR : EINVAL;
-        result.failure->reason = S_ISDIR(config.mode) ? SystemReason(EISDIR)
-                                                      : std::string("not a regular file");
+        result.failure->reason =
+            S_ISDIR(config.mode) ? SystemReason(EISDIR) : std::string("not a regular file");
         return result;
     }
 
@@ -776,14 +788,16 @@ SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& re
             run.DemoteFailureToNote(SaveNoteKind::BackupNotMade);
     }
 
-    std::string configTemporary = WriteTemporaryFile(
-        run, SaveStep::WriteConfig, config.path, config.exists, config.mode,
-        [&](int fd, const std::string& path) {
-            if (newConfig.ForEachPiece([&](std::string_view piece) { return WriteAll(run.ops(), fd, piece); }))
-                return true;
-            run.Fail(SaveStep::WriteConfig, FileOperation::Write, path);
-            return false;
-        });
+    std::string configTemporary =
+        WriteTemporaryFile(run, SaveStep::WriteConfig, config.path, config.exists, config.mode,
+                           [&](int fd, const std::string& path) {
+                               if (newConfig.ForEachPiece([&](std::string_view piece) {
+                                       return WriteAll(run.ops(), fd, piece);
+                                   }))
+                                   return true;
+                               run.Fail(SaveStep::WriteConfig, FileOperation::Write, path);
+                               return false;
+                           });
     if (configTemporary.empty()) {
         if (!backupTemporary.empty())
             RemoveAfterFailure(run, SaveStep::WriteBackup, backupTemporary);

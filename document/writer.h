@@ -76,7 +76,18 @@ enum class SaveStep {
 };
 
 enum class FileOperation {
-    None, Inspect, List, Open, Read, Write, Copy, Flush, SetPermissions, Close, Rename, Remove,
+    None,
+    Inspect,
+    List,
+    Open,
+    Read,
+    Write,
+    Copy,
+    Flush,
+    SetPermissions,
+    Close,
+    Rename,
+    Remove,
 };
 
 struct SaveProblem {
@@ -90,12 +101,12 @@ struct SaveProblem {
 
 // Things that did not stop the save but that the administrator should know.
 enum class SaveNoteKind {
-    NoConfigToBackUp,       // there was no sshd2_config: no backup was made
-    BackupNotMade,          // reading the old file or writing the backup failed;
-                            // any previous sshd2_config_backup is unchanged
-    LeftoverNotRemoved,     // a temporary file could not be removed
-    TemplateNotRemoved,     // sshd2_config_template could not be removed
-    DirectoryNotFlushed,    // a rename is done but may not be on disk yet
+    NoConfigToBackUp,     // there was no sshd2_config: no backup was made
+    BackupNotMade,        // reading the old file or writing the backup failed;
+                          // any previous sshd2_config_backup is unchanged
+    LeftoverNotRemoved,   // a temporary file could not be removed
+    TemplateNotRemoved,   // sshd2_config_template could not be removed
+    DirectoryNotFlushed,  // a rename is done but may not be on disk yet
 };
 
 struct SaveNote {
@@ -134,7 +145,6 @@ SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& re
 
 // The same through the given file operations; every file-system call of the
 // save goes through `ops`, in a fixed order for a given state of the files.
-SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& record,
-                      FileOps& ops);
+SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& record, FileOps& ops);
 
 }  // namespace corvale

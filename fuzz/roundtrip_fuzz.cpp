@@ -97,10 +97,10 @@ SettingsRecord Load(const fs::path& directory) {
 // The record as the file gives it back after a save of `saved`.
 SettingsRecord AsReadBack(SettingsRecord saved) {
     std::string* paths[] = {
-        &saved.general.m_strTerminalProvider,   &saved.general.m_strBannerMessageFile,
-        &saved.user.m_strUserConfigDirectory,   &saved.user.m_strAuthorizationFile,
-        &saved.publicKey.m_strHostKeyFile,      &saved.publicKey.m_strPublicHostKeyFile,
-        &saved.publicKey.m_strRandomSeedFile,   &saved.sftp.m_strSubsystemSftp,
+        &saved.general.m_strTerminalProvider, &saved.general.m_strBannerMessageFile,
+        &saved.user.m_strUserConfigDirectory, &saved.user.m_strAuthorizationFile,
+        &saved.publicKey.m_strHostKeyFile,    &saved.publicKey.m_strPublicHostKeyFile,
+        &saved.publicKey.m_strRandomSeedFile, &saved.sftp.m_strSubsystemSftp,
         &saved.sftp.m_strUserSftpDirectory,
     };
     for (std::string* path : paths)
@@ -108,10 +108,14 @@ SettingsRecord AsReadBack(SettingsRecord saved) {
     // Text values are written as they stand and trimmed when read; a loaded
     // record has them trimmed already. Lists were tidied by the save itself.
     std::string* texts[] = {
-        &saved.general.m_strMaxConnections,      &saved.general.m_strIdleTimeout,
-        &saved.network.m_strPort,                &saved.network.m_strMaxBroadcastsPerSecond,
-        &saved.crypto.m_strCiphers,              &saved.crypto.m_strMACs,
-        &saved.crypto.m_strRekeyIntervalSeconds, &saved.user.m_strLoginGraceTime,
+        &saved.general.m_strMaxConnections,
+        &saved.general.m_strIdleTimeout,
+        &saved.network.m_strPort,
+        &saved.network.m_strMaxBroadcastsPerSecond,
+        &saved.crypto.m_strCiphers,
+        &saved.crypto.m_strMACs,
+        &saved.crypto.m_strRekeyIntervalSeconds,
+        &saved.user.m_strLoginGraceTime,
         &saved.authentication.m_strPasswordGuesses,
         &saved.userRestrictions.m_strPermitUserTerminal,
     };

@@ -115,9 +115,8 @@ const ControlTemplate kPageTunneling[] = {
 const ControlTemplate kPageAuthentication[] = {
     {1037, K::kNumberEdit, "", 115, 20, 45, 12, kEdit},
     {kNoId, K::kLabel, "Number of password guesses", 5, 22, 100, 10, kStatic},
-    {1046, K::kCheckBoxLeftText,
-     "Require public key authentication\nin addition to password.", 3, 40, 122, 20,
-     kButton | kMultiLine | kTop},
+    {1046, K::kCheckBoxLeftText, "Require public key authentication\nin addition to password.", 3,
+     40, 122, 20, kButton | kMultiLine | kTop},
     {kNoId, K::kHeading, "Authentication", 0, 0, 100, 10, kStatic},
     {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
 };
@@ -154,8 +153,8 @@ const ControlTemplate kPageSFTP[] = {
     {kNoId, K::kHeading, "SFTP Server", 0, 0, 100, 10, kStatic},
     {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
     {kNoId, K::kLabel,
-     "%D is user home directory\n%U is user login name\nEmpty gives full access for all.",
-     115, 35, 135, 25, kStatic},
+     "%D is user home directory\n%U is user login name\nEmpty gives full access for all.", 115, 35,
+     135, 25, kStatic},
 };
 
 #define CORVALE_ROWS(table) table, std::size(table)

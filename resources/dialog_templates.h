@@ -20,21 +20,21 @@ enum class ControlKind {
     kDropDownList,      // pick-only combo box
     kIPAddress,         // four fields of 0 to 255
     kPushButton,
-    kDefPushButton,     // the dialog's default button
-    kLabel,             // left-aligned, wraps within its rectangle
-    kHeading,           // left-aligned, one line
-    kRule,              // black frame (a line when one unit high)
-    kBlackRect,         // filled black rectangle
+    kDefPushButton,  // the dialog's default button
+    kLabel,          // left-aligned, wraps within its rectangle
+    kHeading,        // left-aligned, one line
+    kRule,           // black frame (a line when one unit high)
+    kBlackRect,      // filled black rectangle
     kGroupBox,
     kTreeView,
-    kBitmap,            // picture; the image comes from the program's resources
+    kBitmap,  // picture; the image comes from the program's resources
 };
 
 enum ControlStyle : unsigned {
     kVisible = 1u << 0,
     kTabStop = 1u << 1,
     kBorder = 1u << 2,
-    kGroup = 1u << 3,       // starts a group
+    kGroup = 1u << 3,  // starts a group
     kVScroll = 1u << 4,
     kMultiLine = 1u << 5,   // a button's text wraps
     kTop = 1u << 6,         // a button's text stands at the top

@@ -13,22 +13,47 @@
 
 namespace corvale::testing {
 
-enum class OpKind { Open, Read, Write, CopyRange, Fsync, Fchmod, Close, Rename, Unlink, Lstat, ReadLink, List };
+enum class OpKind {
+    Open,
+    Read,
+    Write,
+    CopyRange,
+    Fsync,
+    Fchmod,
+    Close,
+    Rename,
+    Unlink,
+    Lstat,
+    ReadLink,
+    List
+};
 
 inline const char* OpName(OpKind kind) {
     switch (kind) {
-    case OpKind::Open: return "open";
-    case OpKind::Read: return "read";
-    case OpKind::Write: return "write";
-    case OpKind::CopyRange: return "copy";
-    case OpKind::Fsync: return "fsync";
-    case OpKind::Fchmod: return "fchmod";
-    case OpKind::Close: return "close";
-    case OpKind::Rename: return "rename";
-    case OpKind::Unlink: return "unlink";
-    case OpKind::Lstat: return "lstat";
-    case OpKind::ReadLink: return "readlink";
-    case OpKind::List: return "list";
+    case OpKind::Open:
+        return "open";
+    case OpKind::Read:
+        return "read";
+    case OpKind::Write:
+        return "write";
+    case OpKind::CopyRange:
+        return "copy";
+    case OpKind::Fsync:
+        return "fsync";
+    case OpKind::Fchmod:
+        return "fchmod";
+    case OpKind::Close:
+        return "close";
+    case OpKind::Rename:
+        return "rename";
+    case OpKind::Unlink:
+        return "unlink";
+    case OpKind::Lstat:
+        return "lstat";
+    case OpKind::ReadLink:
+        return "readlink";
+    case OpKind::List:
+        return "list";
     }
     return "?";
 }
@@ -71,7 +96,8 @@ public:
         return Refused(OpKind::Read, PathOf(fd)) ? -1 : PosixFileOps::Read(fd, buffer, Limit(size));
     }
     ssize_t Write(int fd, const void* buffer, size_t size) override {
-        return Refused(OpKind::Write, PathOf(fd)) ? -1 : PosixFileOps::Write(fd, buffer, Limit(size));
+        return Refused(OpKind::Write, PathOf(fd)) ? -1
+                                                  : PosixFileOps::Write(fd, buffer, Limit(size));
     }
     ssize_t CopyRange(int in, int out, size_t size) override {
         if (Refused(OpKind::CopyRange, PathOf(out)))

@@ -4,8 +4,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,13 +18,15 @@
 
 namespace corvale::testing {
 
-inline const char* SaveHelperPath() { return CORVALE_SAVE_HELPER; }
+inline const char* SaveHelperPath() {
+    return CORVALE_SAVE_HELPER;
+}
 
 struct HelperRun {
-    bool started = false;      // fork and exec worked
-    bool killed = false;       // ended by SIGKILL
-    bool timedOut = false;     // still running at the time limit, and killed
-    int exitCode = -1;         // when it ended by itself
+    bool started = false;   // fork and exec worked
+    bool killed = false;    // ended by SIGKILL
+    bool timedOut = false;  // still running at the time limit, and killed
+    int exitCode = -1;      // when it ended by itself
     std::string output;
 
     // The rest of each output line that begins with `key` and a space.
@@ -95,7 +97,8 @@ inline HelperRun RunSaveHelper(const std::vector<std::string>& arguments,
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
         pollfd ready{pipeFds[0], POLLIN, 0};
-        if (!killSent && (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0)) {
+        if (!killSent &&
+            (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) == 0)) {
             ::kill(pid, SIGKILL);
             killSent = true;
             run.timedOut = true;

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "document/reader.h"
-#include "tests/support/test_files.h"
 #include "document/texts.h"
+#include "tests/support/test_files.h"
 
 namespace corvale {
 namespace {
@@ -79,10 +79,18 @@ struct LineCase {
     std::string expected;
 };
 
-std::string Port(const SettingsRecord& r) { return r.network.m_strPort; }
-std::string AllowUsers(const SettingsRecord& r) { return r.userRestrictions.m_strAllowUsers; }
-std::string NoDelay(const SettingsRecord& r) { return r.network.m_bNoDelay ? "yes" : "no"; }
-std::string Address(const SettingsRecord& r) { return Dotted(r.network.m_addrListenAddress); }
+std::string Port(const SettingsRecord& r) {
+    return r.network.m_strPort;
+}
+std::string AllowUsers(const SettingsRecord& r) {
+    return r.userRestrictions.m_strAllowUsers;
+}
+std::string NoDelay(const SettingsRecord& r) {
+    return r.network.m_bNoDelay ? "yes" : "no";
+}
+std::string Address(const SettingsRecord& r) {
+    return Dotted(r.network.m_addrListenAddress);
+}
 std::string PublicKey(const SettingsRecord& r) {
     return r.authentication.m_bRequirePublicKey ? "publickey" : "password";
 }
@@ -90,7 +98,9 @@ std::string LogFilter(const SettingsRecord& r) {
     return std::string(r.general.m_bLogErrors ? "E" : "") + (r.general.m_bLogWarnings ? "W" : "") +
            (r.general.m_bLogInformation ? "I" : "");
 }
-std::string HostKey(const SettingsRecord& r) { return r.publicKey.m_strHostKeyFile; }
+std::string HostKey(const SettingsRecord& r) {
+    return r.publicKey.m_strHostKeyFile;
+}
 
 void PrintTo(const LineCase& c, std::ostream* out) {
     *out << c.name;
@@ -114,18 +124,17 @@ const std::string kLongList = [] {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, ReadLine,
-    ::testing::Values(
-        LineCase{"ExactKey", "Port 2222\r\n", Port, "2222"},
-        LineCase{"LowerCaseKey", "port 2222\n", Port, "2222"},
-        LineCase{"UpperCaseKey", "PORT 2222\n", Port, "2222"},
-        LineCase{"TabInsteadOfSpaceIsNoSetting", "Port\t2222\n", Port, "22"},
-        LineCase{"TabBeforeSpaceMakesAnUnknownKey", "Port\t 2222\n", Port, "22"},
-        LineCase{"KeyAloneChangesNothing", "Port\n", Port, "22"},
-        LineCase{"KeyAndOneSpaceGivesEmpty", "Port \n", Port, ""},
-        LineCase{"UnknownKeyChangesNothing", "Portal 1\nPort2 1\n", Port, "22"},
-        LineCase{"LastRepeatWins", "Port 1\nPort 2\nPort 3\n", Port, "3"},
-        LineCase{"IndentedKey", "   \tPort 2222\n", Port, "2222"},
-        LineCase{"LastLineWithoutLineFeed", "Port 1\nPort 2", Port, "2"}),
+    ::testing::Values(LineCase{"ExactKey", "Port 2222\r\n", Port, "2222"},
+                      LineCase{"LowerCaseKey", "port 2222\n", Port, "2222"},
+                      LineCase{"UpperCaseKey", "PORT 2222\n", Port, "2222"},
+                      LineCase{"TabInsteadOfSpaceIsNoSetting", "Port\t2222\n", Port, "22"},
+                      LineCase{"TabBeforeSpaceMakesAnUnknownKey", "Port\t 2222\n", Port, "22"},
+                      LineCase{"KeyAloneChangesNothing", "Port\n", Port, "22"},
+                      LineCase{"KeyAndOneSpaceGivesEmpty", "Port \n", Port, ""},
+                      LineCase{"UnknownKeyChangesNothing", "Portal 1\nPort2 1\n", Port, "22"},
+                      LineCase{"LastRepeatWins", "Port 1\nPort 2\nPort 3\n", Port, "3"},
+                      LineCase{"IndentedKey", "   \tPort 2222\n", Port, "2222"},
+                      LineCase{"LastLineWithoutLineFeed", "Port 1\nPort 2", Port, "2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,14 +151,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "m\xFCller,\xE9t\xE9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-INSTANTIATE_TEST_SUITE_P(
-    Comments, ReadLine,
-    ::testing::Values(LineCase{"Hash", "#Port 1\n", Port, "22"},
-                      LineCase{"IndentedHash", "  \t# Port 1\n", Port, "22"},
-                      LineCase{"Star", "*Port 1\n", Port, "22"},
-                      LineCase{"IndentedStar", "   * Port 1\n", Port, "22"},
-                      LineCase{"BlankLines", "\n\r\n \t\n", Port, "22"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Comments, ReadLine,
+                         ::testing::Values(LineCase{"Hash", "#Port 1\n", Port, "22"},
+                                           LineCase{"IndentedHash", "  \t# Port 1\n", Port, "22"},
+                                           LineCase{"Star", "*Port 1\n", Port, "22"},
+                                           LineCase{"IndentedStar", "   * Port 1\n", Port, "22"},
+                                           LineCase{"BlankLines", "\n\r\n \t\n", Port, "22"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ReadLine,
@@ -186,8 +194,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LowEightBits", "ListenAddress 256.300.-1.7\n", Address, "0.44.255.7"},
         LineCase{"AtoiSkipsSpaceAndStopsAtLetters", "ListenAddress 1. 2.3x.+4\n", Address,
                  "1.2.3.4"},
-        LineCase{"HugeNumberKeepsLowBits", "ListenAddress 99999999999999999999.1.1.1\n",
-                 Address, "255.1.1.1"},
+        LineCase{"HugeNumberKeepsLowBits", "ListenAddress 99999999999999999999.1.1.1\n", Address,
+                 "255.1.1.1"},
         LineCase{"ThreePartsFailsAndKeepsDefault", "ListenAddress 10.0.0\n", Address, "0.0.0.0"},
         LineCase{"WordFails", "ListenAddress any\n", Address, "0.0.0.0"},
         LineCase{"EndingWithThirdDotFails", "ListenAddress 1.2.3.\n", Address, "0.0.0.0"},

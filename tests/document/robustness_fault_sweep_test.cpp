@@ -15,11 +15,11 @@
 #include <set>
 #include <string>
 
-#include "tests/document/file_ops_probe.h"
 #include "document/reader.h"
-#include "tests/document/save_scenes.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/document/file_ops_probe.h"
+#include "tests/document/save_scenes.h"
 
 namespace corvale {
 namespace {
@@ -36,10 +36,13 @@ using testing::StartCase;
 
 int ErrorFor(OpKind kind) {
     switch (kind) {
-    case OpKind::Open: return EACCES;
+    case OpKind::Open:
+        return EACCES;
     case OpKind::Write:
-    case OpKind::CopyRange: return ENOSPC;
-    default: return EIO;
+    case OpKind::CopyRange:
+        return ENOSPC;
+    default:
+        return EIO;
     }
 }
 
@@ -72,7 +75,9 @@ struct SweepCase {
     Mode mode;
 };
 
-void PrintTo(const SweepCase& c, std::ostream* os) { *os << c.start.label; }
+void PrintTo(const SweepCase& c, std::ostream* os) {
+    *os << c.start.label;
+}
 
 std::string SweepName(const ::testing::TestParamInfo<SweepCase>& info) {
     return std::string(info.param.start.label) +

@@ -12,10 +12,10 @@
 #include <set>
 #include <string>
 
-#include "tests/document/helper_process.h"
-#include "tests/document/save_scenes.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/document/helper_process.h"
+#include "tests/document/save_scenes.h"
 
 namespace corvale {
 namespace {
@@ -31,7 +31,7 @@ using testing::Scene;
 using testing::StartCase;
 
 struct Outcome {
-    bool whole = false;        // every check held
+    bool whole = false;  // every check held
     bool configIsNew = false;
     bool leftSomething = false;
 };
@@ -87,7 +87,8 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
         ASSERT_TRUE(run.started) << "cannot run " << testing::SaveHelperPath();
         ASSERT_EQ(run.Value("saved"), "yes") << run.output;
         for (const std::string& op : run.Values("op"))
-            kinds.push_back(op.substr(op.find(' ') + 1, op.find(' ', op.find(' ') + 1) - op.find(' ') - 1));
+            kinds.push_back(
+                op.substr(op.find(' ') + 1, op.find(' ', op.find(' ') + 1) - op.find(' ') - 1));
     }
     ASSERT_GT(kinds.size(), 10u);
 
@@ -119,13 +120,13 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
               << whole << " left the files whole\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Saves, KillAtEveryOperation,
-    ::testing::Values(StartCase{"ConfigAndBackup", testing::ConfigAndBackup},
-                      StartCase{"NoConfig", testing::NoConfig},
-                      StartCase{"LeftoversOfAStoppedSave", testing::LeftoversOfAStoppedSave},
-                      StartCase{"SymlinkedConfig", testing::SymlinkedConfig}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Saves, KillAtEveryOperation,
+                         ::testing::Values(StartCase{"ConfigAndBackup", testing::ConfigAndBackup},
+                                           StartCase{"NoConfig", testing::NoConfig},
+                                           StartCase{"LeftoversOfAStoppedSave",
+                                                     testing::LeftoversOfAStoppedSave},
+                                           StartCase{"SymlinkedConfig", testing::SymlinkedConfig}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // Large files, so that a save lasts long enough for kills at random moments
 // to fall anywhere in it, mid-copy and mid-write included.
@@ -139,7 +140,7 @@ void LongSave(Scene& s) {
 TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
     const StartCase start{"LongSave", LongSave};
     const std::string usersBytes = std::to_string(128 << 10);
-    long shortest = 0;  // of a few saves, so that most kills fall inside one
+    long shortest = 0;      // of a few saves, so that most kills fall inside one
     SettingsRecord record;  // the same every time: worked out once
     std::string newConfig;
     for (int i = 0; i < 5; ++i) {
@@ -166,7 +167,8 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         options.environment = {"CORVALE_KILL_AFTER_US=" + std::to_string(after)};
         SCOPED_TRACE("killed " + std::to_string(after) + " us into a save of about " +
                      std::to_string(shortest) + " us");
-        HelperRun run = RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes}, options);
+        HelperRun run =
+            RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes}, options);
         ASSERT_TRUE(run.killed || run.Value("saved") == "yes") << run.output;
         killed += run.killed;
         Outcome outcome = CheckAfterStop(scene, record, newConfig, false);

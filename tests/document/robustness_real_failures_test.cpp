@@ -14,12 +14,12 @@
 #include <set>
 #include <string>
 
-#include "tests/document/helper_process.h"
 #include "document/reader.h"
-#include "tests/document/save_scenes.h"
-#include "tests/support/scoped_tmpfs.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/document/helper_process.h"
+#include "tests/document/save_scenes.h"
+#include "tests/support/scoped_tmpfs.h"
 
 namespace corvale {
 namespace {
@@ -84,7 +84,8 @@ protected:
         if (!probe.started || probe.Value("uid") != std::to_string(kNobody))
             GTEST_SKIP() << "running as root, and cannot run " << testing::SaveHelperPath()
                          << " as user 65534 through setpriv, so permission bits would not "
-                            "stop anything: skipped. Output: " << probe.output;
+                            "stop anything: skipped. Output: "
+                         << probe.output;
     }
 
     // Gives every file under the test's directory to the user the helper
@@ -133,7 +134,8 @@ TEST_F(AsOrdinaryUser, ReadOnlyDirectoryLoadsButRefusesTheSaveWithTheReason) {
     HelperRun save = Run("save", dir());
     EXPECT_EQ(save.Value("saved"), "no");
     EXPECT_NE(save.Value("failure").find(" " + std::to_string(EACCES) + " " + dir().string()),
-              std::string::npos) << save.output;
+              std::string::npos)
+        << save.output;
     EXPECT_NE(save.Value("message").find(std::strerror(EACCES)), std::string::npos);
     EXPECT_EQ(ReadFile(dir() / kConfigFileName), kOldConfig);
     EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOlderBackup);
@@ -168,9 +170,9 @@ TEST_F(AsOrdinaryUser, UnreadableConfigIsReportedAtLoadAndNotBackedUp) {
     // The save goes on without a backup, and says so.
     HelperRun save = Run("save", dir());
     EXPECT_EQ(save.Value("saved"), "yes");
-    EXPECT_EQ(save.Value("note"),
-              std::to_string(static_cast<int>(SaveNoteKind::BackupNotMade)) + " " +
-                  std::to_string(EACCES) + " " + (dir() / kConfigFileName).string());
+    EXPECT_EQ(save.Value("note"), std::to_string(static_cast<int>(SaveNoteKind::BackupNotMade)) +
+                                      " " + std::to_string(EACCES) + " " +
+                                      (dir() / kConfigFileName).string());
     EXPECT_NE(save.Value("message").find("No backup was made"), std::string::npos);
     EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOlderBackup);
     EXPECT_EQ(ReadFile(dir() / kConfigFileName), NewConfigFromDefaults());
@@ -237,7 +239,8 @@ TEST(OddEntries, DirectoryNamedLikeTheScratchFileStopsTheSave) {
     EXPECT_NE(result.Message().find(std::strerror(EISDIR)), std::string::npos);
     EXPECT_EQ(ReadFile(dir / kConfigFileName), kOldConfig);
     EXPECT_TRUE(fs::is_directory(dir / kTemplateScratchFileName));
-    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{kConfigFileName, kTemplateScratchFileName}));
+    EXPECT_EQ(Listing(dir.path()),
+              (std::set<std::string>{kConfigFileName, kTemplateScratchFileName}));
 }
 
 // A link whose file is missing: the load says so; the save creates the file
@@ -324,7 +327,8 @@ protected:
 
     void SetUp() override {
         if (!m_dir.Mounted())
-            GTEST_SKIP() << m_dir.Problem() << ": the real full-disk sweep needs the right to mount";
+            GTEST_SKIP() << m_dir.Problem()
+                         << ": the real full-disk sweep needs the right to mount";
     }
 
     testing::ScopedTmpfs m_dir{kDiskBytes};
@@ -335,7 +339,8 @@ protected:
 // backup copy, the new file.
 TEST_F(FullDisk, EveryFillLevelLeavesTheFilesWhole) {
     const fs::path dir = m_dir.path();
-    const std::string oldConfig = kOldConfig + std::string(96 << 10, 'c');  // bigger than the new one
+    const std::string oldConfig =
+        kOldConfig + std::string(96 << 10, 'c');  // bigger than the new one
     int savedWithBackup = 0, savedWithoutBackup = 0, notSaved = 0;
     for (std::size_t fill = 0; fill < kDiskBytes; fill += 6 << 10) {
         SCOPED_TRACE("filled with " + std::to_string(fill) + " bytes");

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "document/reader.h"
-#include "tests/support/test_files.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/support/test_files.h"
 
 namespace corvale {
 namespace {
@@ -27,7 +27,9 @@ struct Setting {
     Field field;
 };
 
-void PrintTo(const Setting& s, std::ostream* os) { *os << s.key; }
+void PrintTo(const Setting& s, std::ostream* os) {
+    *os << s.key;
+}
 
 std::string SettingName(const ::testing::TestParamInfo<Setting>& info) {
     std::string name = info.param.key;
@@ -119,7 +121,8 @@ TEST_P(OtherValueWithLineBreak, RefusesTheSaveNamingTheSetting) {
         EXPECT_EQ(result.failure->step, SaveStep::CheckValues);
         EXPECT_EQ(result.failure->setting, GetParam().key);
         EXPECT_NE(result.Message().find(std::string("\"") + GetParam().key + "\""),
-                  std::string::npos) << result.Message();
+                  std::string::npos)
+            << result.Message();
         EXPECT_EQ(ReadFile(dir / kConfigFileName), kOldConfig);
         EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
     }
@@ -151,7 +154,8 @@ TEST(HostileValues, CaretsQuotesAndHashesStayInsideTheirLines) {
     ASSERT_TRUE(SaveConfig(dir.path(), record).Succeeded());
     std::string saved = ReadFile(dir / kConfigFileName);
     EXPECT_EQ(LineCount(saved), LineCount(TemplateText()));
-    EXPECT_NE(saved.find("Port                            #3 ^port^ \"q\" * # ^\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("Port                            #3 ^port^ \"q\" * # ^\r\n"),
+              std::string::npos);
     EXPECT_NE(saved.find("\"C:/dir #21/^comment_deny_users^/\"x\" y\"\r\n"), std::string::npos);
 
     // Read back, every value is what was typed: none took over a line.
@@ -181,7 +185,8 @@ TEST(HostileValues, MegabyteListsAreWrittenWholeOnOneLineEach) {
     std::string saved = ReadFile(dir / kConfigFileName);
     EXPECT_EQ(LineCount(saved), LineCount(TemplateText()));
     // Compared as a whole: a megabyte in a failure message helps nobody.
-    EXPECT_NE(saved.find("AllowUsers                      " + expected + "\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("AllowUsers                      " + expected + "\r\n"),
+              std::string::npos);
     EXPECT_NE(saved.find("DenyHosts                       " + std::string(1 << 20, 'h') + "\r\n"),
               std::string::npos);
 
@@ -230,7 +235,9 @@ struct QuotedPath {
     const char* readBack;
 };
 
-void PrintTo(const QuotedPath& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const QuotedPath& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class QuotedPaths : public ::testing::TestWithParam<QuotedPath> {};
 
@@ -246,18 +253,18 @@ TEST_P(QuotedPaths, ThroughTheFile) {
     EXPECT_EQ(Loaded(dir.path()).publicKey.m_strHostKeyFile, c.readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, QuotedPaths,
-    ::testing::Values(
-        // Quotes typed at both ends go, as the file's own form says.
-        QuotedPath{"EnclosedInQuotes", "\"C:\\x\"", "\"C:/x\"", "C:\\x"},
-        QuotedPath{"QuoteAtOneEnd", "\"C:\\x", "\"C:/x", "\"C:\\x"},
-        // Where they would take more than themselves, a pair is added.
-        QuotedPath{"LoneQuote", "\"", "\"\"\"", "\""},
-        QuotedPath{"BlanksInsideQuotes", "\" x \"", "\"\" x \"\"", "\" x \""},
-        QuotedPath{"QuotesInsideQuotes", "\"\"x\"", "\"\"\"x\"\"", "\"\"x\""},
-        QuotedPath{"OnlyBlanksInsideQuotes", " \"  \" ", "\"\"  \"\"", "\"  \""}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Paths, QuotedPaths,
+                         ::testing::Values(
+                             // Quotes typed at both ends go, as the file's own form says.
+                             QuotedPath{"EnclosedInQuotes", "\"C:\\x\"", "\"C:/x\"", "C:\\x"},
+                             QuotedPath{"QuoteAtOneEnd", "\"C:\\x", "\"C:/x", "\"C:\\x"},
+                             // Where they would take more than themselves, a pair is added.
+                             QuotedPath{"LoneQuote", "\"", "\"\"\"", "\""},
+                             QuotedPath{"BlanksInsideQuotes", "\" x \"", "\"\" x \"\"", "\" x \""},
+                             QuotedPath{"QuotesInsideQuotes", "\"\"x\"", "\"\"\"x\"\"", "\"\"x\""},
+                             QuotedPath{"OnlyBlanksInsideQuotes", " \"  \" ", "\"\"  \"\"",
+                                        "\"  \""}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace
 }  // namespace corvale

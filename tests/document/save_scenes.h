@@ -12,14 +12,15 @@
 #include <vector>
 
 #include "document/reader.h"
-#include "tests/support/test_files.h"
 #include "document/writer.h"
+#include "tests/support/test_files.h"
 
 namespace corvale::testing {
 
 namespace fs = std::filesystem;
 
-inline const std::string kOldConfig = "Port 2200\r\nAllowUsers alice\r\nHostKeyFile C:/keys/host\r\n";
+inline const std::string kOldConfig =
+    "Port 2200\r\nAllowUsers alice\r\nHostKeyFile C:/keys/host\r\n";
 inline const std::string kOlderBackup = "the backup of an earlier save\r\n";
 
 // The files a save starts from, and where the configuration's bytes live.
@@ -130,6 +131,8 @@ inline SettingsRecord EditedRecord(const fs::path& directory, const std::string&
     return record;
 }
 
-inline SettingsRecord EditedRecord(const Scene& s) { return EditedRecord(s.dir, s.bigList); }
+inline SettingsRecord EditedRecord(const Scene& s) {
+    return EditedRecord(s.dir, s.bigList);
+}
 
 }  // namespace corvale::testing

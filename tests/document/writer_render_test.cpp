@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "document/reader.h"
-#include "tests/support/test_files.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/support/test_files.h"
 
 namespace corvale {
 namespace {
@@ -47,33 +47,52 @@ TEST_P(Rendering, WritesTheValueForm) {
 INSTANTIATE_TEST_SUITE_P(
     Placeholders, Rendering,
     ::testing::Values(
-        RenderCase{"TextKeepsBlanks", "port", [](SettingsRecord& r) { r.network.m_strPort = " 022 "; }, " 022 "},
-        RenderCase{"TextKeepsCaret", "ciphers", [](SettingsRecord& r) { r.crypto.m_strCiphers = "a^port^b"; }, "a^port^b"},
+        RenderCase{"TextKeepsBlanks", "port",
+                   [](SettingsRecord& r) { r.network.m_strPort = " 022 "; }, " 022 "},
+        RenderCase{"TextKeepsCaret", "ciphers",
+                   [](SettingsRecord& r) { r.crypto.m_strCiphers = "a^port^b"; }, "a^port^b"},
         RenderCase{"TextEmpty", "permit_user_terminal", [](SettingsRecord&) {}, ""},
-        RenderCase{"PathQuoted", "host_key_file", [](SettingsRecord& r) { r.publicKey.m_strHostKeyFile = "hostkey"; }, "\"hostkey\""},
-        RenderCase{"SubsystemPath", "subsystem-sftp", [](SettingsRecord& r) { r.sftp.m_strSubsystemSftp = "C:\\sftp.exe"; }, "\"C:/sftp.exe\""},
-        RenderCase{"FlagSet", "no_delay", [](SettingsRecord& r) { r.network.m_bNoDelay = true; }, "yes"},
+        RenderCase{"PathQuoted", "host_key_file",
+                   [](SettingsRecord& r) { r.publicKey.m_strHostKeyFile = "hostkey"; },
+                   "\"hostkey\""},
+        RenderCase{"SubsystemPath", "subsystem-sftp",
+                   [](SettingsRecord& r) { r.sftp.m_strSubsystemSftp = "C:\\sftp.exe"; },
+                   "\"C:/sftp.exe\""},
+        RenderCase{"FlagSet", "no_delay", [](SettingsRecord& r) { r.network.m_bNoDelay = true; },
+                   "yes"},
         RenderCase{"FlagClear", "keep_alive", [](SettingsRecord&) {}, "no"},
         RenderCase{"EventLogNone", "event_log_filter", [](SettingsRecord&) {}, ""},
         RenderCase{"EventLogAll", "event_log_filter",
-                   [](SettingsRecord& r) { r.general.m_bLogErrors = r.general.m_bLogWarnings = r.general.m_bLogInformation = true; },
+                   [](SettingsRecord& r) {
+                       r.general.m_bLogErrors = r.general.m_bLogWarnings =
+                           r.general.m_bLogInformation = true;
+                   },
                    "error, warning, information"},
-        RenderCase{"EventLogErrorsAndInformation", "event_log_filter",
-                   [](SettingsRecord& r) { r.general.m_bLogInformation = r.general.m_bLogErrors = true; },
-                   "error, information"},
-        RenderCase{"EventLogWarningOnly", "event_log_filter", [](SettingsRecord& r) { r.general.m_bLogWarnings = true; }, "warning"},
+        RenderCase{
+            "EventLogErrorsAndInformation", "event_log_filter",
+            [](SettingsRecord& r) { r.general.m_bLogInformation = r.general.m_bLogErrors = true; },
+            "error, information"},
+        RenderCase{"EventLogWarningOnly", "event_log_filter",
+                   [](SettingsRecord& r) { r.general.m_bLogWarnings = true; }, "warning"},
         RenderCase{"AddressBlank", "listen_address", [](SettingsRecord&) {}, "0.0.0.0"},
         RenderCase{"AddressFirstOctetHigh", "listen_address",
-                   [](SettingsRecord& r) { r.network.m_addrListenAddress.SetAddress(0xC0A8010Au); }, "192.168.1.10"},
+                   [](SettingsRecord& r) { r.network.m_addrListenAddress.SetAddress(0xC0A8010Au); },
+                   "192.168.1.10"},
         RenderCase{"AddressAllOnes", "listen_address",
-                   [](SettingsRecord& r) { r.network.m_addrListenAddress.SetAddress(0xFFFFFFFFu); }, "255.255.255.255"},
+                   [](SettingsRecord& r) { r.network.m_addrListenAddress.SetAddress(0xFFFFFFFFu); },
+                   "255.255.255.255"},
         RenderCase{"AllowedWithPublicKey", "allowed_authentications",
-                   [](SettingsRecord& r) { r.authentication.m_bRequirePublicKey = true; }, "publickey, password"},
+                   [](SettingsRecord& r) { r.authentication.m_bRequirePublicKey = true; },
+                   "publickey, password"},
         RenderCase{"RequiredWithPublicKey", "required_authentications",
-                   [](SettingsRecord& r) { r.authentication.m_bRequirePublicKey = true; }, "publickey, password"},
-        RenderCase{"AllowedPasswordOnly", "allowed_authentications", [](SettingsRecord&) {}, "password"},
-        RenderCase{"RequiredPasswordOnly", "required_authentications", [](SettingsRecord&) {}, "password"},
-        RenderCase{"UnknownName", "Port", [](SettingsRecord& r) { r.network.m_strPort = "22"; }, ""},
+                   [](SettingsRecord& r) { r.authentication.m_bRequirePublicKey = true; },
+                   "publickey, password"},
+        RenderCase{"AllowedPasswordOnly", "allowed_authentications", [](SettingsRecord&) {},
+                   "password"},
+        RenderCase{"RequiredPasswordOnly", "required_authentications", [](SettingsRecord&) {},
+                   "password"},
+        RenderCase{"UnknownName", "Port", [](SettingsRecord& r) { r.network.m_strPort = "22"; },
+                   ""},
         RenderCase{"EmptyName", "", [](SettingsRecord& r) { r.network.m_strPort = "22"; }, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -85,15 +104,11 @@ TEST_P(PathForm, QuotesAndTurnsBackslashes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathForm,
-    ::testing::Values(std::make_pair("hostkey", "\"hostkey\""),
-                      std::make_pair("C:\\", "\"C:/\""),
-                      std::make_pair("", "\"\""),
-                      std::make_pair(" \t ", "\"\""),
+    ::testing::Values(std::make_pair("hostkey", "\"hostkey\""), std::make_pair("C:\\", "\"C:/\""),
+                      std::make_pair("", "\"\""), std::make_pair(" \t ", "\"\""),
                       std::make_pair("  C:\\Program Files\\x  ", "\"C:/Program Files/x\""),
-                      std::make_pair("\"C:\\x", "\"C:/x"),
-                      std::make_pair("C:\\x\"", "C:/x\""),
-                      std::make_pair("\"C:\\x\"", "\"C:/x\""),
-                      std::make_pair("\"", "\"\"\""),
+                      std::make_pair("\"C:\\x", "\"C:/x"), std::make_pair("C:\\x\"", "C:/x\""),
+                      std::make_pair("\"C:\\x\"", "\"C:/x\""), std::make_pair("\"", "\"\"\""),
                       std::make_pair("%D\\.ssh2", "\"%D/.ssh2\"")));
 
 struct ListCase {
@@ -121,8 +136,7 @@ TEST_P(ListTidying, MarkerTrimsAndLineBreaksBecomeSeparators) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, ListTidying,
-    ::testing::Values(ListCase{"Empty", "", "#", ""},
-                      ListCase{"OnlyBlanks", " \t\v\f ", "#", ""},
+    ::testing::Values(ListCase{"Empty", "", "#", ""}, ListCase{"OnlyBlanks", " \t\v\f ", "#", ""},
                       ListCase{"OnlyLineBreaks", "\r\n\r\n", "#", ""},
                       ListCase{"SpacedTrimmed", "  alice, bob \t", "", "alice, bob"},
                       ListCase{"CrLf", "alice\r\nbob", "", "alice,bob"},
@@ -178,28 +192,50 @@ void FillDistinct(SettingsRecord& r) {
 
 TEST(Substitution, WritesTheTemplateWithEachPlaceholderReplaced) {
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"max_connections", "11"}, {"event_log_filter", "warning, information"},
-        {"idle_timeout", "12"}, {"banner_message_file", "\"C:/banner.txt\""},
-        {"terminal_provider", "\"term.exe\""}, {"port", "2222"},
-        {"listen_address", "10.0.1.2"}, {"require_reverse_mapping", "yes"},
-        {"max_broadcasts_per_second", "13"}, {"no_delay", "no"}, {"keep_alive", "yes"},
-        {"ciphers", "3des"}, {"macs", "hmac-md5"}, {"rekey_interval_seconds", "14"},
-        {"login_grace_time", "15"}, {"permit_empty_passwords", "no"},
-        {"user_config_directory", "\"%D/.ssh2\""}, {"authorization_file", "\"auth\""},
-        {"private_window_station", "yes"}, {"host_key_file", "\"hk\""},
-        {"public_host_key_file", "\"hk.pub\""}, {"random_seed_file", "\"seed\""},
+        {"max_connections", "11"},
+        {"event_log_filter", "warning, information"},
+        {"idle_timeout", "12"},
+        {"banner_message_file", "\"C:/banner.txt\""},
+        {"terminal_provider", "\"term.exe\""},
+        {"port", "2222"},
+        {"listen_address", "10.0.1.2"},
+        {"require_reverse_mapping", "yes"},
+        {"max_broadcasts_per_second", "13"},
+        {"no_delay", "no"},
+        {"keep_alive", "yes"},
+        {"ciphers", "3des"},
+        {"macs", "hmac-md5"},
+        {"rekey_interval_seconds", "14"},
+        {"login_grace_time", "15"},
+        {"permit_empty_passwords", "no"},
+        {"user_config_directory", "\"%D/.ssh2\""},
+        {"authorization_file", "\"auth\""},
+        {"private_window_station", "yes"},
+        {"host_key_file", "\"hk\""},
+        {"public_host_key_file", "\"hk.pub\""},
+        {"random_seed_file", "\"seed\""},
         {"allow_tcp_forwarding", "yes"},
-        {"comment_allow_tcp_forwarding_for_users", ""}, {"allow_tcp_forwarding_for_users", "tcp1"},
-        {"comment_deny_tcp_forwarding_for_users", "#"}, {"deny_tcp_forwarding_for_users", ""},
-        {"password_guesses", "4"}, {"allowed_authentications", "publickey, password"},
+        {"comment_allow_tcp_forwarding_for_users", ""},
+        {"allow_tcp_forwarding_for_users", "tcp1"},
+        {"comment_deny_tcp_forwarding_for_users", "#"},
+        {"deny_tcp_forwarding_for_users", ""},
+        {"password_guesses", "4"},
+        {"allowed_authentications", "publickey, password"},
         {"required_authentications", "publickey, password"},
-        {"comment_allow_hosts", ""}, {"allow_hosts", "host1"},
-        {"comment_deny_hosts", ""}, {"deny_hosts", "host2"},
-        {"comment_allow_users", "#"}, {"allow_users", ""},
-        {"comment_deny_users", ""}, {"deny_users", "user2,user3"},
-        {"permit_root_login", "no"}, {"permit_user_terminal", "admin"},
-        {"subsystem-sftp", "\"sftp.exe\""}, {"user_sftp_directory", "\"\""},
-        {"comment_allow_full_sftp", ""}, {"allow_full_sftp", "full1"},
+        {"comment_allow_hosts", ""},
+        {"allow_hosts", "host1"},
+        {"comment_deny_hosts", ""},
+        {"deny_hosts", "host2"},
+        {"comment_allow_users", "#"},
+        {"allow_users", ""},
+        {"comment_deny_users", ""},
+        {"deny_users", "user2,user3"},
+        {"permit_root_login", "no"},
+        {"permit_user_terminal", "admin"},
+        {"subsystem-sftp", "\"sftp.exe\""},
+        {"user_sftp_directory", "\"\""},
+        {"comment_allow_full_sftp", ""},
+        {"allow_full_sftp", "full1"},
     };
     std::string filled = TemplateText();
     for (const auto& [name, value] : expected) {
@@ -257,13 +293,20 @@ INSTANTIATE_TEST_SUITE_P(
     Values, LineBreakCheck,
     ::testing::Values(
         BreakCase{"None", [](SettingsRecord&) {}, ""},
-        BreakCase{"TextTrailingLf", [](SettingsRecord& r) { r.network.m_strPort = "22\n"; }, "Port"},
+        BreakCase{"TextTrailingLf", [](SettingsRecord& r) { r.network.m_strPort = "22\n"; },
+                  "Port"},
         BreakCase{"TextInnerCr", [](SettingsRecord& r) { r.crypto.m_strMACs = "a\rb"; }, "MACs"},
-        BreakCase{"LastTextSetting", [](SettingsRecord& r) { r.userRestrictions.m_strPermitUserTerminal = "\nyes"; }, "PermitUserTerminal"},
-        BreakCase{"PathInnerBreak", [](SettingsRecord& r) { r.sftp.m_strUserSftpDirectory = "C:\\\r\nx"; }, "UserSFTPDirectory"},
+        BreakCase{"LastTextSetting",
+                  [](SettingsRecord& r) { r.userRestrictions.m_strPermitUserTerminal = "\nyes"; },
+                  "PermitUserTerminal"},
+        BreakCase{"PathInnerBreak",
+                  [](SettingsRecord& r) { r.sftp.m_strUserSftpDirectory = "C:\\\r\nx"; },
+                  "UserSFTPDirectory"},
         // Trimmed away when written: nothing breaks.
-        BreakCase{"PathTrailingBreak", [](SettingsRecord& r) { r.publicKey.m_strHostKeyFile = "hostkey\r\n"; }, ""},
-        BreakCase{"ListsBecomeSeparated", [](SettingsRecord& r) { r.sftp.m_strAllowFullSftp = "a\nb"; }, ""}),
+        BreakCase{"PathTrailingBreak",
+                  [](SettingsRecord& r) { r.publicKey.m_strHostKeyFile = "hostkey\r\n"; }, ""},
+        BreakCase{"ListsBecomeSeparated",
+                  [](SettingsRecord& r) { r.sftp.m_strAllowFullSftp = "a\nb"; }, ""}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // Load (defaults, then the input) and render; empty when refused.
@@ -312,19 +355,49 @@ INSTANTIATE_TEST_SUITE_P(Inputs, RoundTrip, ::testing::ValuesIn(kTrickyInputs),
 // Random configuration text, built from the bytes that matter to the
 // reading and writing rules.
 std::string RandomConfigText(std::mt19937& random) {
-    static const char* const kKeys[] = {
-        "TerminalProvider", "MaxConnections", "EventLogFilter", "IdleTimeout",
-        "BannerMessageFile", "Port", "ListenAddress", "RequireReverseMapping",
-        "MaxBroadcastsPerSecond", "NoDelay", "KeepAlive", "Ciphers", "MACs",
-        "RekeyIntervalSeconds", "LoginGraceTime", "PermitEmptyPasswords",
-        "UserConfigDirectory", "AuthorizationFile", "PrivateWindowStation", "HostKeyFile",
-        "PublicHostKeyFile", "RandomSeedFile", "AllowTcpForwarding",
-        "AllowTcpForwardingForUsers", "DenyTcpForwardingForUsers", "PasswordGuesses",
-        "AllowedAuthentications", "RequiredAuthentications", "AllowHosts", "DenyHosts",
-        "AllowUsers", "DenyUsers", "PermitRootLogin", "PermitUserTerminal",
-        "subsystem-sftp", "UserSFTPDirectory", "AllowFullSFTP", "#", "Unknown"};
+    static const char* const kKeys[] = {"TerminalProvider",
+                                        "MaxConnections",
+                                        "EventLogFilter",
+                                        "IdleTimeout",
+                                        "BannerMessageFile",
+                                        "Port",
+                                        "ListenAddress",
+                                        "RequireReverseMapping",
+                                        "MaxBroadcastsPerSecond",
+                                        "NoDelay",
+                                        "KeepAlive",
+                                        "Ciphers",
+                                        "MACs",
+                                        "RekeyIntervalSeconds",
+                                        "LoginGraceTime",
+                                        "PermitEmptyPasswords",
+                                        "UserConfigDirectory",
+                                        "AuthorizationFile",
+                                        "PrivateWindowStation",
+                                        "HostKeyFile",
+                                        "PublicHostKeyFile",
+                                        "RandomSeedFile",
+                                        "AllowTcpForwarding",
+                                        "AllowTcpForwardingForUsers",
+                                        "DenyTcpForwardingForUsers",
+                                        "PasswordGuesses",
+                                        "AllowedAuthentications",
+                                        "RequiredAuthentications",
+                                        "AllowHosts",
+                                        "DenyHosts",
+                                        "AllowUsers",
+                                        "DenyUsers",
+                                        "PermitRootLogin",
+                                        "PermitUserTerminal",
+                                        "subsystem-sftp",
+                                        "UserSFTPDirectory",
+                                        "AllowFullSFTP",
+                                        "#",
+                                        "Unknown"};
     static const char kBytes[] = "aZ09 \t\v\f\r\"\\/#^,.-*yesnoerrorpublickey";
-    auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random); };
+    auto pick = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
     std::string text;
     std::size_t lines = pick(12);
     for (std::size_t i = 0; i < lines; ++i) {

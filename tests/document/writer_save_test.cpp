@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "document/reader.h"
-#include "tests/support/scoped_tmpfs.h"
-#include "tests/support/test_files.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/support/scoped_tmpfs.h"
+#include "tests/support/test_files.h"
 
 namespace corvale {
 namespace {
@@ -173,7 +173,8 @@ TEST(Save, SymlinkedConfigStaysALinkAndItsTargetIsReplaced) {
     EXPECT_EQ(fs::read_symlink(dir / "server" / "sshd2_config"), "../elsewhere/real.conf");
     EXPECT_EQ(ReadFile(dir / "elsewhere" / "real.conf"), expected);
     EXPECT_EQ(ReadFile(dir / "server" / "sshd2_config_backup"), kOldConfig);
-    EXPECT_EQ(Listing(dir / "server"), (std::set<std::string>{"sshd2_config", "sshd2_config_backup"}));
+    EXPECT_EQ(Listing(dir / "server"),
+              (std::set<std::string>{"sshd2_config", "sshd2_config_backup"}));
     EXPECT_EQ(Listing(dir / "elsewhere"), std::set<std::string>{"real.conf"});
 }
 
@@ -183,7 +184,9 @@ struct RefusalCase {
     const char* key;
 };
 
-void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class Refusal : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -211,9 +214,14 @@ TEST_P(Refusal, LineBreakInAValueTouchesNoFileAndNamesTheSetting) {
 INSTANTIATE_TEST_SUITE_P(
     Values, Refusal,
     ::testing::Values(
-        RefusalCase{"Port", [](SettingsRecord& r) { r.network.m_strPort = "22\r\nPermitRootLogin yes"; }, "Port"},
-        RefusalCase{"Ciphers", [](SettingsRecord& r) { r.crypto.m_strCiphers = "a\rb"; }, "Ciphers"},
-        RefusalCase{"BannerPath", [](SettingsRecord& r) { r.general.m_strBannerMessageFile = "a\nb"; }, "BannerMessageFile"}),
+        RefusalCase{"Port",
+                    [](SettingsRecord& r) { r.network.m_strPort = "22\r\nPermitRootLogin yes"; },
+                    "Port"},
+        RefusalCase{"Ciphers", [](SettingsRecord& r) { r.crypto.m_strCiphers = "a\rb"; },
+                    "Ciphers"},
+        RefusalCase{"BannerPath",
+                    [](SettingsRecord& r) { r.general.m_strBannerMessageFile = "a\nb"; },
+                    "BannerMessageFile"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(Save, ListLineBreaksBecomeSeparatorsInTheFile) {
@@ -289,7 +297,8 @@ TEST_F(SmallFileSystem, FullDiskLeavesEverythingAsItWas) {
     EXPECT_EQ(result.failure->errorCode, ENOSPC);
     EXPECT_EQ(ReadFile(m_dir / "sshd2_config"), kOldConfig);
     EXPECT_EQ(ReadFile(m_dir / "sshd2_config_backup"), kOlderBackup);
-    EXPECT_EQ(Listing(m_dir.path()), (std::set<std::string>{"sshd2_config", "sshd2_config_backup"}));
+    EXPECT_EQ(Listing(m_dir.path()),
+              (std::set<std::string>{"sshd2_config", "sshd2_config_backup"}));
 }
 
 TEST_F(SmallFileSystem, ReadOnlyDirectoryFailsBeforeAnythingChanges) {
@@ -319,8 +328,13 @@ class FaultyFileOps : public PosixFileOps {
 public:
     FaultyFileOps(Op op, std::string file, int error, int occurrence, std::string directory,
                   bool noCopyRange = false)
-        : PosixFileOps(false), m_op(op), m_file(std::move(file)), m_error(error),
-          m_left(occurrence), m_directory(std::move(directory)), m_noCopyRange(noCopyRange) {}
+        : PosixFileOps(false),
+          m_op(op),
+          m_file(std::move(file)),
+          m_error(error),
+          m_left(occurrence),
+          m_directory(std::move(directory)),
+          m_noCopyRange(noCopyRange) {}
 
     bool fired() const { return m_fired; }
 
@@ -418,13 +432,13 @@ struct FaultCase {
     const char* file;
     int error;
     int occurrence;
-    bool saved;                   // the new sshd2_config is in place
-    SaveStep step;                // of the failure, or of the note
+    bool saved;     // the new sshd2_config is in place
+    SaveStep step;  // of the failure, or of the note
     FileOperation operation;
-    SaveNoteKind note;            // when saved: the note that tells
+    SaveNoteKind note;  // when saved: the note that tells
     BackupAfter backup;
-    bool leavesFile;              // a temporary or scratch file stays behind
-    bool noCopyRange = false;     // the backup is copied through a buffer
+    bool leavesFile;           // a temporary or scratch file stays behind
+    bool noCopyRange = false;  // the backup is copied through a buffer
 };
 
 constexpr const char* kConfigTemporary = "sshd2_config.corvale-tmp.";
@@ -432,7 +446,9 @@ constexpr const char* kBackupTemporary = "sshd2_config_backup.corvale-tmp.";
 constexpr const char* kTemplate = "sshd2_config_template";
 constexpr SaveNoteKind kNoNote = SaveNoteKind::NoConfigToBackUp;  // unused when failed
 
-void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class SaveFault : public ::testing::TestWithParam<FaultCase> {};
 
@@ -489,29 +505,51 @@ constexpr auto kCopy = BackupAfter::HoldsOldConfig;
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, SaveFault,
-    ::testing::Values(
-        FaultCase{"ConfigDiskFull", Op::Write, kConfigTemporary, ENOSPC, 1, false, S::WriteConfig, F::Write, kNoNote, kOld, false},
-        FaultCase{"ConfigFlushFails", Op::Fsync, kConfigTemporary, EIO, 1, false, S::WriteConfig, F::Flush, kNoNote, kOld, false},
-        FaultCase{"ConfigCloseFails", Op::Close, kConfigTemporary, EIO, 1, false, S::WriteConfig, F::Close, kNoNote, kOld, false},
-        FaultCase{"ConfigModeNotSet", Op::Fchmod, kConfigTemporary, EPERM, 1, false, S::WriteConfig, F::SetPermissions, kNoNote, kOld, false},
-        FaultCase{"ConfigTemporaryNotCreated", Op::Open, kConfigTemporary, EROFS, 1, false, S::WriteConfig, F::Open, kNoNote, kOld, false},
-        FaultCase{"ConfigRenameFails", Op::Rename, "sshd2_config", EBUSY, 1, false, S::WriteConfig, F::Rename, kNoNote, kCopy, false},
-        FaultCase{"ConfigNotInspected", Op::Lstat, "sshd2_config", EACCES, 1, false, S::FindFiles, F::Inspect, kNoNote, kOld, false},
-        FaultCase{"StaleTemplateNotRemovable", Op::Unlink, kTemplate, EACCES, 1, false, S::WriteTemplate, F::Remove, kNoNote, kOld, false},
-        FaultCase{"TemplateNotCreated", Op::Open, kTemplate, EACCES, 1, false, S::WriteTemplate, F::Open, kNoNote, kOld, false},
-        FaultCase{"TemplateDiskFull", Op::Write, kTemplate, ENOSPC, 1, false, S::WriteTemplate, F::Write, kNoNote, kOld, false},
-        FaultCase{"TemplateCloseFails", Op::Close, kTemplate, EIO, 1, false, S::WriteTemplate, F::Close, kNoNote, kOld, false},
-        FaultCase{"TemplateNotReopened", Op::Open, kTemplate, EMFILE, 2, false, S::ReadTemplate, F::Open, kNoNote, kOld, false},
-        FaultCase{"TemplateReadFails", Op::Read, kTemplate, EIO, 1, false, S::ReadTemplate, F::Read, kNoNote, kOld, false},
-        FaultCase{"TemplateNotRemoved", Op::Unlink, kTemplate, EBUSY, 2, true, S::RemoveTemplate, F::Remove, N::TemplateNotRemoved, kCopy, true},
-        FaultCase{"OldConfigNotOpened", Op::Open, "sshd2_config", EACCES, 1, true, S::ReadConfig, F::Open, N::BackupNotMade, kOld, false},
-        FaultCase{"BackupDiskFull", Op::Copy, kBackupTemporary, ENOSPC, 1, true, S::WriteBackup, F::Copy, N::BackupNotMade, kOld, false},
-        FaultCase{"OldConfigReadFails", Op::Read, "sshd2_config", EIO, 1, true, S::ReadConfig, F::Read, N::BackupNotMade, kOld, false, true},
-        FaultCase{"BackupBufferedDiskFull", Op::Write, kBackupTemporary, ENOSPC, 1, true, S::WriteBackup, F::Write, N::BackupNotMade, kOld, false, true},
-        FaultCase{"BackupFlushFails", Op::Fsync, kBackupTemporary, EIO, 1, true, S::WriteBackup, F::Flush, N::BackupNotMade, kOld, false},
-        FaultCase{"BackupRenameFails", Op::Rename, "sshd2_config_backup", EXDEV, 1, true, S::WriteBackup, F::Rename, N::BackupNotMade, kOld, false},
-        FaultCase{"DirectoryNotFlushed", Op::Fsync, "DIR", EIO, 1, true, S::FlushDirectory, F::Flush, N::DirectoryNotFlushed, kCopy, false},
-        FaultCase{"LeftoversNotListed", Op::List, "DIR", EACCES, 1, true, S::RemoveLeftovers, F::List, N::LeftoverNotRemoved, kCopy, false}),
+    ::testing::Values(FaultCase{"ConfigDiskFull", Op::Write, kConfigTemporary, ENOSPC, 1, false,
+                                S::WriteConfig, F::Write, kNoNote, kOld, false},
+                      FaultCase{"ConfigFlushFails", Op::Fsync, kConfigTemporary, EIO, 1, false,
+                                S::WriteConfig, F::Flush, kNoNote, kOld, false},
+                      FaultCase{"ConfigCloseFails", Op::Close, kConfigTemporary, EIO, 1, false,
+                                S::WriteConfig, F::Close, kNoNote, kOld, false},
+                      FaultCase{"ConfigModeNotSet", Op::Fchmod, kConfigTemporary, EPERM, 1, false,
+                                S::WriteConfig, F::SetPermissions, kNoNote, kOld, false},
+                      FaultCase{"ConfigTemporaryNotCreated", Op::Open, kConfigTemporary, EROFS, 1,
+                                false, S::WriteConfig, F::Open, kNoNote, kOld, false},
+                      FaultCase{"ConfigRenameFails", Op::Rename, "sshd2_config", EBUSY, 1, false,
+                                S::WriteConfig, F::Rename, kNoNote, kCopy, false},
+                      FaultCase{"ConfigNotInspected", Op::Lstat, "sshd2_config", EACCES, 1, false,
+                                S::FindFiles, F::Inspect, kNoNote, kOld, false},
+                      FaultCase{"StaleTemplateNotRemovable", Op::Unlink, kTemplate, EACCES, 1,
+                                false, S::WriteTemplate, F::Remove, kNoNote, kOld, false},
+                      FaultCase{"TemplateNotCreated", Op::Open, kTemplate, EACCES, 1, false,
+                                S::WriteTemplate, F::Open, kNoNote, kOld, false},
+                      FaultCase{"TemplateDiskFull", Op::Write, kTemplate, ENOSPC, 1, false,
+                                S::WriteTemplate, F::Write, kNoNote, kOld, false},
+                      FaultCase{"TemplateCloseFails", Op::Close, kTemplate, EIO, 1, false,
+                                S::WriteTemplate, F::Close, kNoNote, kOld, false},
+                      FaultCase{"TemplateNotReopened", Op::Open, kTemplate, EMFILE, 2, false,
+                                S::ReadTemplate, F::Open, kNoNote, kOld, false},
+                      FaultCase{"TemplateReadFails", Op::Read, kTemplate, EIO, 1, false,
+                                S::ReadTemplate, F::Read, kNoNote, kOld, false},
+                      FaultCase{"TemplateNotRemoved", Op::Unlink, kTemplate, EBUSY, 2, true,
+                                S::RemoveTemplate, F::Remove, N::TemplateNotRemoved, kCopy, true},
+                      FaultCase{"OldConfigNotOpened", Op::Open, "sshd2_config", EACCES, 1, true,
+                                S::ReadConfig, F::Open, N::BackupNotMade, kOld, false},
+                      FaultCase{"BackupDiskFull", Op::Copy, kBackupTemporary, ENOSPC, 1, true,
+                                S::WriteBackup, F::Copy, N::BackupNotMade, kOld, false},
+                      FaultCase{"OldConfigReadFails", Op::Read, "sshd2_config", EIO, 1, true,
+                                S::ReadConfig, F::Read, N::BackupNotMade, kOld, false, true},
+                      FaultCase{"BackupBufferedDiskFull", Op::Write, kBackupTemporary, ENOSPC, 1,
+                                true, S::WriteBackup, F::Write, N::BackupNotMade, kOld, false,
+                                true},
+                      FaultCase{"BackupFlushFails", Op::Fsync, kBackupTemporary, EIO, 1, true,
+                                S::WriteBackup, F::Flush, N::BackupNotMade, kOld, false},
+                      FaultCase{"BackupRenameFails", Op::Rename, "sshd2_config_backup", EXDEV, 1,
+                                true, S::WriteBackup, F::Rename, N::BackupNotMade, kOld, false},
+                      FaultCase{"DirectoryNotFlushed", Op::Fsync, "DIR", EIO, 1, true,
+                                S::FlushDirectory, F::Flush, N::DirectoryNotFlushed, kCopy, false},
+                      FaultCase{"LeftoversNotListed", Op::List, "DIR", EACCES, 1, true,
+                                S::RemoveLeftovers, F::List, N::LeftoverNotRemoved, kCopy, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

@@ -54,8 +54,8 @@ struct ExchangeCase {
     std::string shown;                          // what the control then shows
     std::function<void(QWidget*)> edit;         // what the user does
     std::function<std::string(const SettingsRecord&)> field;
-    std::string stored;                         // the field after reading back
-    std::string reshown;                        // the control after writing it again
+    std::string stored;   // the field after reading back
+    std::string reshown;  // the control after writing it again
 };
 
 void PrintTo(const ExchangeCase& c, std::ostream* out) {
@@ -81,8 +81,8 @@ const ExchangeCase kExchangeCases[] = {
          qobject_cast<QLineEdit*>(c)->clear();
          TypeText(c, "D:\\new banner.txt");
      },
-     [](const SettingsRecord& r) { return r.general.m_strBannerMessageFile; },
-     "D:\\new banner.txt", "D:\\new banner.txt"},
+     [](const SettingsRecord& r) { return r.general.m_strBannerMessageFile; }, "D:\\new banner.txt",
+     "D:\\new banner.txt"},
     {"MultiLineEdit", kPageTunneling, 1031,
      [](SettingsRecord& r) { r.tunneling.m_strAllowTcpForwardingForUsers = "alice,bob"; },
      "alice,bob",
@@ -106,8 +106,8 @@ const ExchangeCase kExchangeCases[] = {
     {"CheckBoxTwoLines", kPageAuthentication, 1046,
      [](SettingsRecord& r) { r.authentication.m_bRequirePublicKey = true; }, "checked",
      [](QWidget* c) { QTest::keyClick(c, Qt::Key_Space); },
-     [](const SettingsRecord& r) { return Flag(r.authentication.m_bRequirePublicKey); },
-     "false", "unchecked"},
+     [](const SettingsRecord& r) { return Flag(r.authentication.m_bRequirePublicKey); }, "false",
+     "unchecked"},
     {"DropDownCombo", kPageCrypto, 1022, [](SettingsRecord& r) { r.crypto.m_strCiphers = "3des"; },
      "3DES",
      [](QWidget* c) {
@@ -119,8 +119,8 @@ const ExchangeCase kExchangeCases[] = {
     {"DropDownList", kPageUserRestrictions, 1040,
      [](SettingsRecord& r) { r.userRestrictions.m_strPermitUserTerminal = "no"; }, "no",
      [](QWidget* c) { QTest::keyClick(c, Qt::Key_Down); },
-     [](const SettingsRecord& r) { return r.userRestrictions.m_strPermitUserTerminal; },
-     "admin", "admin"},
+     [](const SettingsRecord& r) { return r.userRestrictions.m_strPermitUserTerminal; }, "admin",
+     "admin"},
     {"IPAddress", kPageNetwork, 1016,
      [](SettingsRecord& r) { r.network.m_addrListenAddress.SetAddress(0xC0A80001u); },
      "192.168.0.1",
@@ -130,7 +130,9 @@ const ExchangeCase kExchangeCases[] = {
          address->Field(0)->setFocus();
          TypeText(nullptr, "10.1.2.3");
      },
-     [](const SettingsRecord& r) { return AddressText(r.network.m_addrListenAddress.GetAddress()); },
+     [](const SettingsRecord& r) {
+         return AddressText(r.network.m_addrListenAddress.GetAddress());
+     },
      "10.1.2.3", "10.1.2.3"},
 };
 
@@ -182,8 +184,8 @@ const ComboCase kComboCases[] = {
     {"CiphersEmptyMatchesNothing", kPageCrypto, 1022, std::string("DES"), "", "", ""},
     {"TerminalIgnoreCase", kPageUserRestrictions, 1040, std::nullopt, "ADMIN", "admin", "admin"},
     {"TerminalUnknownNoSelection", kPageUserRestrictions, 1040, std::nullopt, "maybe", "", ""},
-    {"TerminalUnknownKeepsSelection", kPageUserRestrictions, 1040, std::string("no"), "maybe",
-     "no", "no"},
+    {"TerminalUnknownKeepsSelection", kPageUserRestrictions, 1040, std::string("no"), "maybe", "no",
+     "no"},
     {"TerminalEmptyKeepsSelection", kPageUserRestrictions, 1040, std::string("yes"), "", "yes",
      "yes"},
 };
@@ -299,11 +301,14 @@ TEST_F(SheetFixture, HiddenControlsStayHiddenAndKeepTheirFields) {
 // ----- text and bytes ------------------------------------------------------
 
 TEST_F(SheetFixture, UntouchedValuesGoBackByteForByte) {
-    const std::string latin1 = "r\xE9seau\\cl\xE9";           // not valid UTF-8
-    const std::string broken = "\xFF\xFE\x80 \xC3";           // no code page's text
-    const std::string utf8 = "caf\xC3\xA9 \xE2\x82\xAC";        // valid UTF-8
-    const std::string controls = std::string("a\x01" "b\x7F", 4);
-    const std::string longText(40000, '7');                   // beyond a line edit's default
+    const std::string latin1 = "r\xE9seau\\cl\xE9";       // not valid UTF-8
+    const std::string broken = "\xFF\xFE\x80 \xC3";       // no code page's text
+    const std::string utf8 = "caf\xC3\xA9 \xE2\x82\xAC";  // valid UTF-8
+    const std::string controls = std::string(
+        "a\x01"
+        "b\x7F",
+        4);
+    const std::string longText(40000, '7');  // beyond a line edit's default
     const std::string lines = "alice,\xE9ric\r\nbob\xC2\xA0smith\nx\ry";
 
     record.general.m_strTerminalProvider = latin1;

@@ -1,8 +1,8 @@
 // Runs the window tests inside one QApplication on the offscreen platform.
 #include "tests/window/window_test_support.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The main dialog end to end, on real files in a scratch directory.
 #include "tests/window/window_test_support.h"
 
+#include "document/reader.h"
+#include "document/writer.h"
 #include "resources/control_keys.h"
+#include "tests/support/scoped_tmpfs.h"
+#include "tests/support/test_files.h"
+#include "window/app/server_config_dlg.h"
 #include "window/platform/controls.h"
 #include "window/platform/ip_address_ctrl.h"
-#include "document/reader.h"
-#include "tests/support/scoped_tmpfs.h"
-#include "window/app/server_config_dlg.h"
-#include "tests/support/test_files.h"
-#include "document/writer.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -89,8 +89,8 @@ TEST_F(MainDialog, StartsWithTheTreeExpandedNothingSelectedAndTheGeneralPage) {
     EXPECT_EQ(root->text(0), "Settings");
     EXPECT_EQ(root->data(0, Qt::UserRole).toInt(), 0);
     EXPECT_TRUE(root->isExpanded());
-    const char* labels[] = {"General",        "Network",          "Encryption",
-                            "User",           "Server Host Key",  "Tunneling",
+    const char* labels[] = {"General",        "Network",           "Encryption",
+                            "User",           "Server Host Key",   "Tunneling",
                             "Authentication", "Host Restrictions", "User Restrictions",
                             "SFTP Server"};
     ASSERT_EQ(root->childCount(), kPageCount);
@@ -191,7 +191,8 @@ TEST_F(MainDialog, EditsOnSeveralPagesWithSwitchesBetweenThemReachTheFile) {
     EXPECT_NE(saved.find("        Port                            2200\r\n"), std::string::npos);
     EXPECT_NE(saved.find("        DenyUsers                       guest\r\n"), std::string::npos);
     EXPECT_NE(saved.find("        MaxConnections                  50\r\n"), std::string::npos);
-    EXPECT_NE(saved.find("        AllowUsers                      alice,bob\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("        AllowUsers                      alice,bob\r\n"),
+              std::string::npos);
     // The hidden fields go out with their loaded values.
     EXPECT_NE(saved.find("MaxBroadcastsPerSecond          7\r\n"), std::string::npos);
     EXPECT_NE(saved.find("subsystem-sftp                  \"C:/ssh/sftp_server2.exe\"\r\n"),
@@ -306,8 +307,8 @@ TEST_F(MainDialog, DefaultsScratchFileThatCannotBeCreatedStillGivesTheDefaults) 
 TEST_F(MainDialog, F1ShowsNoHelpAndChangesNothing) {
     auto dialog = Open();
     ShowAndSettle(*dialog);
-    for (QWidget* target : {dialog->GetDlgItem(1), dialog->GetDlgItem(2),
-                            static_cast<QWidget*>(dialog->GetTree())}) {
+    for (QWidget* target :
+         {dialog->GetDlgItem(1), dialog->GetDlgItem(2), static_cast<QWidget*>(dialog->GetTree())}) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_F1);
         EXPECT_TRUE(dialog->isVisible());

@@ -2,9 +2,9 @@
 // layout and keyboard order; and pictures of every page for a person to see.
 #include "tests/window/window_test_support.h"
 
-#include "window/platform/controls.h"
 #include "document/reader.h"
 #include "document/texts.h"
+#include "window/platform/controls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -25,10 +25,16 @@ const resources::DialogTemplate& TemplateOf(const CPropertyPage* page) {
 
 TEST(Pages, HaveTheirTemplatesAndCaptionsInPageOrder) {
     SettingsRecord record;
-    const char* const captions[] = {"General Settings", "Network Settings", "Crypto Settings",
-                                    "User Settings", "Server Host Key Settings",
-                                    "Tunneling Settings", "Authentication Methods Settings",
-                                    "Host Restrictions", "User Restrictions", "SFTP Settings"};
+    const char* const captions[] = {"General Settings",
+                                    "Network Settings",
+                                    "Crypto Settings",
+                                    "User Settings",
+                                    "Server Host Key Settings",
+                                    "Tunneling Settings",
+                                    "Authentication Methods Settings",
+                                    "Host Restrictions",
+                                    "User Restrictions",
+                                    "SFTP Settings"};
     for (int i = 0; i < kPageCount; ++i) {
         auto page = CreateSettingsPage(i, record);
         ASSERT_NE(page, nullptr);
@@ -298,8 +304,8 @@ TEST_P(PageLayout, TextsFitTheirRectangles) {
             const QFontMetrics metrics(control.widget->font());
             const QRect needed = metrics.boundingRect(room, flags, text);
             const int lines = static_cast<int>(text.count(QLatin1Char('\n'))) + 1;
-            const std::string what = std::to_string(page->GetTemplateId()) + " \"" +
-                                     text.toStdString() + "\"";
+            const std::string what =
+                std::to_string(page->GetTemplateId()) + " \"" + text.toStdString() + "\"";
             EXPECT_LE(needed.width(), room.width()) << what;
             EXPECT_LE(needed.height(), room.height()) << what;
             EXPECT_LE(needed.height(), lines * metrics.lineSpacing() + 1) << what;

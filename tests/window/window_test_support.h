@@ -3,11 +3,11 @@
 #pragma once
 
 #include "resources/dialog_templates.h"
+#include "window/pages/settings_pages.h"
 #include "window/platform/code_page.h"
 #include "window/platform/file_dialog.h"
 #include "window/platform/message_box.h"
 #include "window/platform/property_sheet.h"
-#include "window/pages/settings_pages.h"
 
 #include <QApplication>
 #include <QTest>
@@ -16,9 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <ostream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,8 +49,8 @@ private:
 class ScopedMessageCatcher {
 public:
     ScopedMessageCatcher() {
-        m_previous = SetMessageBoxHook(
-            [this](QWidget*, const QString& text) { messages.push_back(text); });
+        m_previous =
+            SetMessageBoxHook([this](QWidget*, const QString& text) { messages.push_back(text); });
     }
     ~ScopedMessageCatcher() { SetMessageBoxHook(m_previous); }
     std::vector<QString> messages;

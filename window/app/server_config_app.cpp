@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace corvale {
 namespace {

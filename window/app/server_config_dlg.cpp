@@ -20,8 +20,8 @@ constexpr int IDC_TREE = 1006;
 
 // Tree labels, in page order.
 constexpr const char* kTreeLabels[kPageCount] = {
-    "General",        "Network",           "Encryption",        "User",
-    "Server Host Key", "Tunneling",        "Authentication",    "Host Restrictions",
+    "General",           "Network",     "Encryption",     "User",
+    "Server Host Key",   "Tunneling",   "Authentication", "Host Restrictions",
     "User Restrictions", "SFTP Server",
 };
 
@@ -155,8 +155,9 @@ void CServerConfigDlg::OnOK() {
 void CServerConfigDlg::ShowLoadProblems() {
     QString text;
     if (!m_loadReport.configProblem.empty())
-        text = QStringLiteral("sshd2_config could not be read: %1.\nThe pages show the built-in "
-                              "defaults. Pressing OK would replace sshd2_config with them.")
+        text = QStringLiteral(
+                   "sshd2_config could not be read: %1.\nThe pages show the built-in "
+                   "defaults. Pressing OK would replace sshd2_config with them.")
                    .arg(FromBytes(m_loadReport.configProblem));
     if (!text.isEmpty())
         ShowErrorMessage(this, text);

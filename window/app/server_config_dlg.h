@@ -8,12 +8,12 @@
 // dialog is on screen, before anything can be saved.
 #pragma once
 
-#include "window/platform/dialog_builder.h"
-#include "window/platform/property_sheet.h"
 #include "document/reader.h"
 #include "document/settings.h"
-#include "window/pages/settings_pages.h"
 #include "document/writer.h"
+#include "window/pages/settings_pages.h"
+#include "window/platform/dialog_builder.h"
+#include "window/platform/property_sheet.h"
 
 #include <QDialog>
 #include <QIcon>

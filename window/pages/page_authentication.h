@@ -1,8 +1,8 @@
 // The "Authentication" settings page (template 112).
 #pragma once
 
-#include "window/platform/property_page.h"
 #include "document/settings.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

@@ -1,8 +1,8 @@
 // The "Encryption" settings page (template 108).
 #pragma once
 
-#include "window/platform/property_page.h"
 #include "document/settings.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

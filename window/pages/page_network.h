@@ -1,9 +1,9 @@
 // The "Network" settings page (template 107).
 #pragma once
 
-#include "window/platform/property_page.h"
-#include "window/platform/ip_address_ctrl.h"
 #include "document/settings.h"
+#include "window/platform/ip_address_ctrl.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

@@ -1,8 +1,8 @@
 // The "Server Host Key" settings page (template 110).
 #pragma once
 
-#include "window/platform/property_page.h"
 #include "document/settings.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

@@ -1,8 +1,8 @@
 // The "SFTP Server" settings page (template 115).
 #pragma once
 
-#include "window/platform/property_page.h"
 #include "document/settings.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

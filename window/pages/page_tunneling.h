@@ -1,8 +1,8 @@
 // The "Tunneling" settings page (template 111).
 #pragma once
 
-#include "window/platform/property_page.h"
 #include "document/settings.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

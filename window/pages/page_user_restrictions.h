@@ -1,8 +1,8 @@
 // The "User Restrictions" settings page (template 114).
 #pragma once
 
-#include "window/platform/property_page.h"
 #include "document/settings.h"
+#include "window/platform/property_page.h"
 
 namespace corvale {
 

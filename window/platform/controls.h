@@ -64,7 +64,6 @@ protected:
     bool hitButton(const QPoint& pos) const override;
 
 private:
-
     Options m_options;
 };
 

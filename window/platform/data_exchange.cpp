@@ -1,10 +1,10 @@
 #include "window/platform/data_exchange.h"
 
+#include "document/settings.h"
 #include "window/platform/code_page.h"
 #include "window/platform/controls.h"
 #include "window/platform/ip_address_ctrl.h"
 #include "window/platform/message_box.h"
-#include "document/settings.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -52,11 +52,10 @@ void StoreTyped(CDataExchange* pDX, QWidget* control, const QString& current,
         return;
     std::string bytes;
     if (!EncodeFieldText(fileText, bytes)) {
-        pDX->Fail(control,
-                  QStringLiteral("The value of %1 contains %2, which the character set %3 "
-                                 "cannot hold. Change the value and try again.")
-                      .arg(FieldLabel(name, id), UnencodableCharacters(fileText),
-                           QString::fromLatin1(CodePageName())));
+        pDX->Fail(control, QStringLiteral("The value of %1 contains %2, which the character set %3 "
+                                          "cannot hold. Change the value and try again.")
+                               .arg(FieldLabel(name, id), UnencodableCharacters(fileText),
+                                    QString::fromLatin1(CodePageName())));
         return;
     }
     value = std::move(bytes);
@@ -82,8 +81,7 @@ Control* PrepareKind(CDataExchange* pDX, int id, const char* kind) {
 
 }  // namespace
 
-CDataExchange::CDataExchange(QWidget* dialog, const CDialogControls& controls,
-                             bool saveAndValidate)
+CDataExchange::CDataExchange(QWidget* dialog, const CDialogControls& controls, bool saveAndValidate)
     : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog), m_controls(controls) {}
 
 QWidget* CDataExchange::PrepareCtrl(int id) {

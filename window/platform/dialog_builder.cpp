@@ -189,4 +189,3 @@ int ControlId(const QWidget* control) {
 }
 
 }  // namespace corvale
-

@@ -160,7 +160,8 @@ bool CIPAddressEdit::eventFilter(QObject* watched, QEvent* event) {
     default:
         break;
     }
-    const Qt::KeyboardModifiers commandKeys = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    const Qt::KeyboardModifiers commandKeys =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     if (key->modifiers() & commandKeys)
         return false;
     for (QChar c : key->text())
@@ -198,10 +199,12 @@ void CIPAddressEdit::LayOutFields() {
     const int fieldWidth = qMax(1, (inner.width() - 3 * dotWidth) / 4);
     int x = inner.left();
     for (int i = 0; i < 4; ++i) {
-        m_fields[static_cast<std::size_t>(i)]->setGeometry(x, inner.top(), fieldWidth, inner.height());
+        m_fields[static_cast<std::size_t>(i)]->setGeometry(x, inner.top(), fieldWidth,
+                                                           inner.height());
         x += fieldWidth;
         if (i < 3) {
-            m_dots[static_cast<std::size_t>(i)]->setGeometry(x, inner.top(), dotWidth, inner.height());
+            m_dots[static_cast<std::size_t>(i)]->setGeometry(x, inner.top(), dotWidth,
+                                                             inner.height());
             x += dotWidth;
         }
     }

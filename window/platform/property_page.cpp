@@ -12,7 +12,8 @@
 namespace corvale {
 
 CPropertyPage::CPropertyPage(int templateId, QWidget* parent)
-    : QWidget(parent), m_nTemplateId(templateId),
+    : QWidget(parent),
+      m_nTemplateId(templateId),
       m_pTemplate(resources::FindDialogTemplate(templateId)) {
     if (m_pTemplate == nullptr) {
         qFatal("no dialog template %d", templateId);

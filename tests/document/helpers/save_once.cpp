@@ -29,10 +29,10 @@
 #include <cstring>
 #include <string>
 
-#include "tests/document/file_ops_probe.h"
 #include "document/reader.h"
-#include "tests/document/save_scenes.h"
 #include "document/writer.h"
+#include "tests/document/file_ops_probe.h"
+#include "tests/document/save_scenes.h"
 
 namespace {
 
