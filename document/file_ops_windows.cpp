@@ -137,11 +137,11 @@ bool IsTransient(DWORD error) {
 
 // Virus scanners and indexers open a file for a moment just after it changed:
 // a sharing violation, a lock, or "access denied" while a deleted file is
-// still held open go away by themselves. A few short waits (150 ms in all)
+// still held open go away by themselves. A few short waits (310 ms in all)
 // ride that out; a lasting failure costs no more. Returns the last error.
 template <typename Call>
 DWORD Retried(Call call) {
-    constexpr DWORD kWaits[] = {10, 20, 40, 80};
+    constexpr DWORD kWaits[] = {10, 20, 40, 80, 160};
     for (std::size_t attempt = 0;; ++attempt) {
         if (call())
             return ERROR_SUCCESS;

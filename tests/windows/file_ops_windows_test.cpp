@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "document/file_ops.h"
@@ -158,6 +159,9 @@ TEST_P(WindowsFileOpsTest, BytesComeBackExactly) {
 TEST_P(WindowsFileOpsTest, ReadOnlyAttributeFollowsTheCallerBothWays) {
     FileHandle handle = kNoFile;
     ASSERT_FALSE(m_ops.Open(m_dir / "scratch", OpenMode::CreateNew, handle));
+    // Not even the archive attribute: clearing read-only then leaves none,
+    // which Windows only takes when said as FILE_ATTRIBUTE_NORMAL.
+    ASSERT_TRUE(SetFileAttributesW(Extended(m_dir / "scratch").c_str(), FILE_ATTRIBUTE_NORMAL));
     FileInfo like;
     for (bool readOnly : {true, false, true}) {
         like.readOnly = readOnly;
@@ -252,6 +256,39 @@ TEST_P(WindowsFileOpsTest, ReplacePutsTheNewFileInPlaceOrLeavesTheOld) {
         }
         EXPECT_EQ(Names(directory), std::set<std::wstring>{L"sshd2_config"});
     }
+}
+
+// A scanner or an indexer holding the target for a moment: Replace waits it
+// out. One that keeps holding it gets a failure within a second, the target
+// intact.
+TEST_P(WindowsFileOpsTest, ReplaceWaitsOutOnlyABriefHolder) {
+    fs::path target = m_dir / "sshd2_config";
+    fs::path temporary = m_dir / "sshd2_config.corvale-tmp.abc123";
+    WriteBytes(target, "old");
+    CreateThroughOps(temporary, "new", false);
+    auto hold = [&] {
+        return CreateFileW(Extended(target).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+
+    HANDLE held = hold();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(m_ops.Replace(temporary, target));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    CloseHandle(held);
+    EXPECT_EQ(Contents(target), "old");
+
+    held = hold();
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    std::thread release([held] {
+        Sleep(30);
+        CloseHandle(held);
+    });
+    std::error_code failure = m_ops.Replace(temporary, target);
+    release.join();
+    EXPECT_FALSE(failure) << failure.message();
+    EXPECT_EQ(Contents(target), "new");
 }
 
 TEST_P(WindowsFileOpsTest, ReplaceRefusesADirectoryTarget) {
