@@ -408,6 +408,8 @@ std::error_code SystemFileOps::Replace(const std::filesystem::path& from,
             SetFileAttributesW(source.c_str(), sourceAttributes);
         return Translate(error);
     }
+    // The old file under the backup name is of no more use; one that a
+    // scanner keeps open past the waits stays behind, and the save goes on.
     Retried([&] { return DeleteFileW(backup.c_str()); });
     if (readOnly) {
         // The caller asked for a read-only file: a writable one is no success.

@@ -191,6 +191,7 @@ struct ReplaceCase {
 // clang-format off
 const ReplaceCase kReplaceCases[] = {
     {"no target",                  false, false, false, Holder::None,             true},
+    {"no target, new read-only",   false, false, true,  Holder::None,             true},
     {"plain target",               true,  false, false, Holder::None,             true},
     {"new file read-only",         true,  false, true,  Holder::None,             true},
     {"over a read-only target",    true,  true,  true,  Holder::None,             true},
