@@ -9,200 +9,32 @@
 #include <winioctl.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "document/win32_file_support.h"
 
 namespace corvale {
 namespace {
 
+using win32::Exists;
+using win32::FailureOn;
+using win32::Generic;
+using win32::InfoFrom;
+using win32::IsDirectory;
+using win32::IsMissing;
+using win32::IsTransient;
+using win32::LastError;
+using win32::LongPath;
+using win32::Move;
+using win32::NameHandle;
+using win32::Retried;
+using win32::Translate;
+using win32::WithAttribute;
+
 HANDLE ToHandle(FileHandle file) {
     return reinterpret_cast<HANDLE>(file);
-}
-
-std::error_code Generic(std::errc code) {
-    return std::make_error_code(code);
-}
-
-struct ErrorMeaning {
-    DWORD error;
-    std::errc code;
-};
-
-// Another program holding the file open (an editor, a scanner) is "busy", not
-// a matter of rights: the message must not send the user to the permissions,
-// and the two cases stay apart for the caller.
-// clang-format off
-constexpr ErrorMeaning kErrorMeanings[] = {
-    {ERROR_FILE_NOT_FOUND,        std::errc::no_such_file_or_directory},
-    {ERROR_PATH_NOT_FOUND,        std::errc::no_such_file_or_directory},
-    {ERROR_FILE_EXISTS,           std::errc::file_exists},
-    {ERROR_ALREADY_EXISTS,        std::errc::file_exists},
-    {ERROR_ACCESS_DENIED,         std::errc::permission_denied},
-    {ERROR_SHARING_VIOLATION,     std::errc::device_or_resource_busy},
-    {ERROR_LOCK_VIOLATION,        std::errc::device_or_resource_busy},
-    {ERROR_DISK_FULL,             std::errc::no_space_on_device},
-    {ERROR_HANDLE_DISK_FULL,      std::errc::no_space_on_device},
-    {ERROR_WRITE_PROTECT,         std::errc::read_only_file_system},
-    {ERROR_NOT_SUPPORTED,         std::errc::function_not_supported},
-    {ERROR_CALL_NOT_IMPLEMENTED,  std::errc::function_not_supported},
-    {ERROR_DIRECTORY,             std::errc::not_a_directory},
-    {ERROR_INVALID_HANDLE,        std::errc::bad_file_descriptor},
-    {ERROR_NOT_A_REPARSE_POINT,   std::errc::invalid_argument},
-    {ERROR_NOT_SAME_DEVICE,       std::errc::cross_device_link},
-    {ERROR_FILENAME_EXCED_RANGE,  std::errc::filename_too_long},
-    {ERROR_CANT_RESOLVE_FILENAME, std::errc::too_many_symbolic_link_levels},
-};
-// clang-format on
-
-// Any other error keeps its Win32 code, so that its text is the system's.
-std::error_code Translate(DWORD error) {
-    if (error == ERROR_SUCCESS)
-        return {};
-    for (const ErrorMeaning& meaning : kErrorMeanings) {
-        if (meaning.error == error)
-            return Generic(meaning.code);
-    }
-    return std::error_code(static_cast<int>(error), std::system_category());
-}
-
-std::error_code LastError() {
-    return Translate(GetLastError());
-}
-
-bool IsMissing(DWORD error) {
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
-
-bool StartsWith(const std::wstring& text, const wchar_t* prefix) {
-    return text.rfind(prefix, 0) == 0;
-}
-
-// Win32 calls refuse a path past MAX_PATH (a directory's, less room for an
-// 8.3 name) unless it starts with \\?\, which in turn skips the clean-up of
-// the path (separators, "." and ".."): the path is made whole first.
-std::wstring Win32Path(const std::filesystem::path& path) {
-    constexpr std::size_t kShortEnough = MAX_PATH - 12;
-    const std::wstring& name = path.native();
-    if (StartsWith(name, L"\\\\?\\") || StartsWith(name, L"\\\\.\\"))
-        return name;
-    if (name.size() < kShortEnough && path.is_absolute())
-        return name;
-    DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
-        return name;  // the call itself reports what is wrong with it
-    std::wstring full(size, L'\0');
-    DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
-    if (length == 0 || length >= size)
-        return name;
-    full.resize(length);
-    if (full.size() < kShortEnough || StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\"))
-        return full;
-    if (StartsWith(full, L"\\\\"))
-        return L"\\\\?\\UNC\\" + full.substr(2);
-    return L"\\\\?\\" + full;
-}
-
-// FILE_ATTRIBUTE_NORMAL stands alone; zero attributes would mean "no change".
-DWORD WithAttribute(DWORD attributes, DWORD attribute, bool on) {
-    attributes &= ~(attribute | FILE_ATTRIBUTE_NORMAL);
-    if (on)
-        attributes |= attribute;
-    return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
-}
-
-bool Exists(const std::wstring& name) {
-    return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-bool IsDirectory(const std::wstring& name) {
-    DWORD attributes = GetFileAttributesW(name.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-// Windows says "access denied" where the name is a directory.
-std::error_code FailureOn(const std::wstring& name, DWORD error) {
-    if (error == ERROR_ACCESS_DENIED && IsDirectory(name))
-        return Generic(std::errc::is_a_directory);
-    return Translate(error);
-}
-
-bool IsTransient(DWORD error) {
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
-}
-
-// Virus scanners and indexers open a file for a moment just after it changed:
-// a sharing violation, a lock, or "access denied" while a deleted file is
-// still held open go away by themselves. A few short waits (310 ms in all)
-// ride that out; a lasting failure costs no more. Returns the last error.
-template <typename Call>
-DWORD Retried(Call call) {
-    constexpr DWORD kWaits[] = {10, 20, 40, 80, 160};
-    for (std::size_t attempt = 0;; ++attempt) {
-        if (call())
-            return ERROR_SUCCESS;
-        DWORD error = GetLastError();
-        if (attempt == std::size(kWaits) || !IsTransient(error))
-            return error;
-        Sleep(kWaits[attempt]);
-    }
-}
-
-DWORD Move(const std::wstring& from, const std::wstring& to, DWORD flags) {
-    return Retried(
-        [&] { return MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH); });
-}
-
-// Opens a name itself, never what a final link points to, for its
-// attributes only: the file's sharing modes cannot refuse that.
-class NameHandle {
-public:
-    explicit NameHandle(const std::wstring& name)
-        : m_handle(CreateFileW(
-              name.c_str(), FILE_READ_ATTRIBUTES,
-              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-              FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {}
-    ~NameHandle() {
-        if (m_handle != INVALID_HANDLE_VALUE)
-            CloseHandle(m_handle);
-    }
-    NameHandle(const NameHandle&) = delete;
-    NameHandle& operator=(const NameHandle&) = delete;
-
-    bool IsOpen() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
-std::int64_t UnixNanoseconds(const FILETIME& time) {
-    // FILETIME counts 100 ns ticks since 1601; clamped where nanoseconds since
-    // 1970 would overflow (a file dated past the year 2262).
-    constexpr std::int64_t kTicksFrom1601To1970 = 116444736000000000;
-    constexpr std::int64_t kMaxTicks = INT64_MAX / 100;
-    std::uint64_t ticks = (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-    std::int64_t since1970 = static_cast<std::int64_t>(ticks) - kTicksFrom1601To1970;
-    return std::clamp(since1970, -kMaxTicks, kMaxTicks) * 100;
-}
-
-FileInfo InfoFrom(const BY_HANDLE_FILE_INFORMATION& data, DWORD reparseTag) {
-    FileInfo info;
-    info.exists = true;
-    info.link = (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-                reparseTag == IO_REPARSE_TAG_SYMLINK;
-    info.directory = !info.link && (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
-    info.regular = !info.link && !info.directory;
-    info.readOnly = data.dwFileAttributes & FILE_ATTRIBUTE_READONLY;
-    info.size = (std::uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    info.device = data.dwVolumeSerialNumber;
-    info.fileIndex = (std::uint64_t(data.nFileIndexHigh) << 32) | data.nFileIndexLow;
-    info.modifiedNanoseconds = UnixNanoseconds(data.ftLastWriteTime);
-    return info;
 }
 
 // The symbolic link part of REPARSE_DATA_BUFFER (a driver kit header): its
@@ -220,10 +52,10 @@ struct SymbolicLinkData {
 
 // "\??\C:\x" and "\??\UNC\server\share\x" as Win32 spells them.
 std::wstring Win32NameOf(std::wstring ntName) {
-    if (!StartsWith(ntName, L"\\??\\"))
+    if (ntName.rfind(L"\\??\\", 0) != 0)
         return ntName;
     ntName.erase(0, 4);
-    if (StartsWith(ntName, L"UNC\\"))
+    if (ntName.rfind(L"UNC\\", 0) == 0)
         return L"\\\\" + ntName.substr(4);
     return ntName;
 }
@@ -233,7 +65,7 @@ std::wstring Win32NameOf(std::wstring ntName) {
 std::error_code SystemFileOps::Open(const std::filesystem::path& path, OpenMode mode,
                                     FileHandle& file) {
     file = kNoFile;
-    std::wstring name = Win32Path(path);
+    std::wstring name = LongPath(path);
     HANDLE handle;
     if (mode == OpenMode::Read) {
         handle = CreateFileW(name.c_str(), GENERIC_READ,
@@ -340,8 +172,8 @@ std::error_code SystemFileOps::Close(FileHandle file) {
 
 std::error_code SystemFileOps::Replace(const std::filesystem::path& from,
                                        const std::filesystem::path& to) {
-    std::wstring source = Win32Path(from);
-    std::wstring target = Win32Path(to);
+    std::wstring source = LongPath(from);
+    std::wstring target = LongPath(to);
     DWORD targetAttributes = GetFileAttributesW(target.c_str());
     if (targetAttributes == INVALID_FILE_ATTRIBUTES) {
         DWORD error = GetLastError();
@@ -422,7 +254,7 @@ std::error_code SystemFileOps::Replace(const std::filesystem::path& from,
 }
 
 std::error_code SystemFileOps::Remove(const std::filesystem::path& path) {
-    std::wstring name = Win32Path(path);
+    std::wstring name = LongPath(path);
     if (DeleteFileW(name.c_str()))
         return {};
     DWORD error = GetLastError();
@@ -446,7 +278,7 @@ std::error_code SystemFileOps::Remove(const std::filesystem::path& path) {
 
 std::error_code SystemFileOps::Inspect(const std::filesystem::path& path, FileInfo& info) {
     info = FileInfo{};
-    NameHandle handle(Win32Path(path));
+    NameHandle handle(LongPath(path));
     if (!handle.IsOpen()) {
         DWORD error = GetLastError();
         return IsMissing(error) ? std::error_code() : Translate(error);
@@ -465,7 +297,7 @@ std::error_code SystemFileOps::Inspect(const std::filesystem::path& path, FileIn
 std::error_code SystemFileOps::ReadLink(const std::filesystem::path& path,
                                         std::filesystem::path& target) {
     target.clear();
-    NameHandle handle(Win32Path(path));
+    NameHandle handle(LongPath(path));
     if (!handle.IsOpen())
         return LastError();
     std::vector<unsigned char> buffer(MAXIMUM_REPARSE_DATA_BUFFER_SIZE);
@@ -499,12 +331,12 @@ std::error_code SystemFileOps::ListDirectory(const std::filesystem::path& path,
                                              std::vector<std::filesystem::path>& names) {
     names.clear();
     WIN32_FIND_DATAW entry;
-    HANDLE find = FindFirstFileExW(Win32Path(path / L"*").c_str(), FindExInfoBasic, &entry,
+    HANDLE find = FindFirstFileExW(LongPath(path / L"*").c_str(), FindExInfoBasic, &entry,
                                    FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (find == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         // Only a drive's root lacks even "." and "..".
-        if (error == ERROR_FILE_NOT_FOUND && IsDirectory(Win32Path(path)))
+        if (error == ERROR_FILE_NOT_FOUND && IsDirectory(LongPath(path)))
             return {};
         return Translate(error);
     }
