@@ -319,9 +319,9 @@ INSTANTIATE_TEST_SUITE_P(FontScales, PageLayout, ::testing::Values(1, 2));
 // address control).
 int ControlOf(QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget())
-        if (ControlId(widget) != resources::kNoId)
+        if (ControlId(widget) != IDC_STATIC)
             return ControlId(widget);
-    return resources::kNoId;
+    return IDC_STATIC;
 }
 
 TEST_F(SheetFixture, TabFollowsTemplateOrderSkippingHiddenControls) {
