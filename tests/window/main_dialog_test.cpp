@@ -3,7 +3,7 @@
 
 #include "document/reader.h"
 #include "document/writer.h"
-#include "resources/control_keys.h"
+#include "resources/resource.h"
 #include "tests/support/scoped_tmpfs.h"
 #include "tests/support/test_files.h"
 #include "window/app/server_config_dlg.h"
@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 
 #include <map>
+#include <set>
+#include <utility>
 
 namespace corvale {
 namespace {
@@ -317,22 +319,81 @@ TEST_F(MainDialog, F1ShowsNoHelpAndChangesNothing) {
     EXPECT_TRUE(Snapshot(dir.path()).empty());
 }
 
+// Every value control and the keys its tooltip names; no other control has
+// a tooltip.
+struct ControlKeys {
+    int page;
+    int id;
+    const char* keys;
+};
+
+// clang-format off
+const ControlKeys kControlKeys[] = {
+    {kPageGeneral,          IDC_MAX_CONNECTIONS,                "MaxConnections"},
+    {kPageGeneral,          IDC_LOG_ERRORS,                     "EventLogFilter"},
+    {kPageGeneral,          IDC_LOG_WARNINGS,                   "EventLogFilter"},
+    {kPageGeneral,          IDC_LOG_INFORMATION,                "EventLogFilter"},
+    {kPageGeneral,          IDC_IDLE_TIMEOUT,                   "IdleTimeout"},
+    {kPageGeneral,          IDC_BANNER_MESSAGE_FILE,            "BannerMessageFile"},
+    {kPageGeneral,          IDC_TERMINAL_PROVIDER,              "TerminalProvider"},
+    {kPageNetwork,          IDC_PORT,                           "Port"},
+    {kPageNetwork,          IDC_LISTEN_ADDRESS,                 "ListenAddress"},
+    {kPageNetwork,          IDC_REQUIRE_REVERSE_MAPPING,        "RequireReverseMapping"},
+    {kPageNetwork,          IDC_MAX_BROADCASTS_PER_SECOND,      "MaxBroadcastsPerSecond"},
+    {kPageNetwork,          IDC_NO_DELAY,                       "NoDelay"},
+    {kPageNetwork,          IDC_KEEP_ALIVE,                     "KeepAlive"},
+    {kPageCrypto,           IDC_CIPHERS,                        "Ciphers"},
+    {kPageCrypto,           IDC_MACS,                           "MACs"},
+    {kPageCrypto,           IDC_REKEY_INTERVAL_SECONDS,         "RekeyIntervalSeconds"},
+    {kPageUser,             IDC_LOGIN_GRACE_TIME,               "LoginGraceTime"},
+    {kPageUser,             IDC_PERMIT_EMPTY_PASSWORDS,         "PermitEmptyPasswords"},
+    {kPageUser,             IDC_USER_CONFIG_DIRECTORY,          "UserConfigDirectory"},
+    {kPageUser,             IDC_AUTHORIZATION_FILE,             "AuthorizationFile"},
+    {kPageUser,             IDC_PRIVATE_WINDOW_STATION,         "PrivateWindowStation"},
+    {kPagePublicKey,        IDC_HOST_KEY_FILE,                  "HostKeyFile"},
+    {kPagePublicKey,        IDC_PUBLIC_HOST_KEY_FILE,           "PublicHostKeyFile"},
+    {kPagePublicKey,        IDC_RANDOM_SEED_FILE,               "RandomSeedFile"},
+    {kPageTunneling,        IDC_ALLOW_TCP_FORWARDING,           "AllowTcpForwarding"},
+    {kPageTunneling,        IDC_ALLOW_TCP_FORWARDING_FOR_USERS, "AllowTcpForwardingForUsers"},
+    {kPageTunneling,        IDC_DENY_TCP_FORWARDING_FOR_USERS,  "DenyTcpForwardingForUsers"},
+    {kPageAuthentication,   IDC_PASSWORD_GUESSES,               "PasswordGuesses"},
+    {kPageAuthentication,   IDC_REQUIRE_PUBLIC_KEY,             "AllowedAuthentications, RequiredAuthentications"},
+    {kPageHostRestrictions, IDC_ALLOW_HOSTS,                    "AllowHosts"},
+    {kPageHostRestrictions, IDC_DENY_HOSTS,                     "DenyHosts"},
+    {kPageUserRestrictions, IDC_ALLOW_USERS,                    "AllowUsers"},
+    {kPageUserRestrictions, IDC_DENY_USERS,                     "DenyUsers"},
+    {kPageUserRestrictions, IDC_PERMIT_ROOT_LOGIN,              "PermitRootLogin"},
+    {kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL,           "PermitUserTerminal"},
+    {kPageSFTP,             IDC_SUBSYSTEM_SFTP,                 "subsystem-sftp"},
+    {kPageSFTP,             IDC_USER_SFTP_DIRECTORY,            "UserSFTPDirectory"},
+    {kPageSFTP,             IDC_ALLOW_FULL_SFTP,                "AllowFullSFTP"},
+};
+// clang-format on
+
 TEST_F(MainDialog, ValueControlsCarryTheirLabelAndTheirKey) {
     auto dialog = Open();
-    std::size_t count = 0;
-    const resources::ControlKey* keys = resources::ControlKeyTable(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const int page = keys[i].templateId - 106;
-        QWidget* control = Control(*dialog, page, keys[i].controlId);
+    std::set<std::pair<int, int>> described;
+    for (const ControlKeys& c : kControlKeys) {
+        QWidget* control = Control(*dialog, c.page, c.id);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->toolTip(), keys[i].key);
-        EXPECT_FALSE(control->accessibleName().isEmpty()) << keys[i].key;
+        EXPECT_EQ(control->toolTip(), c.keys);
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << c.keys;
+        described.insert({c.page, c.id});
     }
-    EXPECT_EQ(Control(*dialog, kPageNetwork, 1015)->accessibleName(), "Port");
-    EXPECT_EQ(Control(*dialog, kPageGeneral, 1011)->accessibleName(),
+    for (int page = 0; page < kPageCount; ++page) {
+        for (const CCreatedControl& control : dialog->GetPage(page)->GetControls().All()) {
+            if (!described.count({page, control.row->id})) {
+                EXPECT_TRUE(control.widget->toolTip().isEmpty())
+                    << "page " << page << " control " << control.row->id;
+            }
+        }
+    }
+    EXPECT_EQ(Control(*dialog, kPageNetwork, IDC_PORT)->accessibleName(), "Port");
+    EXPECT_EQ(Control(*dialog, kPageGeneral, IDC_MAX_CONNECTIONS)->accessibleName(),
               "Maximum number of connections");
-    EXPECT_EQ(Control(*dialog, kPageGeneral, 1012)->accessibleName(), "Warnings");
-    EXPECT_EQ(Control(*dialog, kPageSFTP, 1005)->accessibleName(), "Allow full SFTP for users");
+    EXPECT_EQ(Control(*dialog, kPageGeneral, IDC_LOG_WARNINGS)->accessibleName(), "Warnings");
+    EXPECT_EQ(Control(*dialog, kPageSFTP, IDC_ALLOW_FULL_SFTP)->accessibleName(),
+              "Allow full SFTP for users");
 }
 
 TEST_F(MainDialog, RenderTheDialogWithEachPageToAPicture) {
