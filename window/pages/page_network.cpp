@@ -6,7 +6,6 @@ CPageNetwork::CPageNetwork(NetworkSettings& fields, QWidget* parent)
     : CSettingsPage(IDD, kPageNetwork, parent), m_fields(fields) {}
 
 void CPageNetwork::DoDataExchange(CDataExchange* pDX) {
-    DDX_Control(pDX, IDC_LISTEN_ADDRESS, m_ctlListenAddress);
     DDX_IPAddress(pDX, IDC_LISTEN_ADDRESS, m_fields.m_addrListenAddress);
     DDX_Text(pDX, IDC_PORT, m_fields.m_strPort);
     DDX_Check(pDX, IDC_REQUIRE_REVERSE_MAPPING, m_fields.m_bRequireReverseMapping);

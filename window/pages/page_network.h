@@ -3,7 +3,6 @@
 
 #include "document/settings.h"
 #include "window/pages/settings_page.h"
-#include "window/platform/ip_address_ctrl.h"
 
 namespace corvale {
 
@@ -14,9 +13,6 @@ public:
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageNetwork(NetworkSettings& fields, QWidget* parent = nullptr);
-
-    // Bound to the listen-address control by the first exchange.
-    CIPAddressCtrl m_ctlListenAddress;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

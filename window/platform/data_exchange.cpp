@@ -173,15 +173,6 @@ void DDX_CBString(CDataExchange* pDX, int id, std::string& value) {
     }
 }
 
-void DDX_Control(CDataExchange* pDX, int id, CIPAddressCtrl& control) {
-    if (control.IsAttached())
-        return;
-    auto* edit = PrepareKind<CIPAddressEdit>(pDX, id, "an address control");
-    if (edit == nullptr)
-        return;
-    control.Attach(edit);
-}
-
 void DDX_IPAddress(CDataExchange* pDX, int id, CAddressValue& value) {
     auto* edit = PrepareKind<CIPAddressEdit>(pDX, id, "an address control");
     if (edit == nullptr)

@@ -21,7 +21,6 @@
 namespace corvale {
 
 class CAddressValue;
-class CIPAddressCtrl;
 class CPropertyPage;
 
 class CDataExchange {
@@ -55,10 +54,6 @@ void DDX_Check(CDataExchange* pDX, int id, bool& value);
 // drop-down list keeps its selection. Out of the control: the selected
 // item's text, the edit text, or empty when a list has no selection.
 void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
-
-// Binds `control` to the address widget with this id on the first exchange;
-// moves no value.
-void DDX_Control(CDataExchange* pDX, int id, CIPAddressCtrl& control);
 
 // The whole address, both directions.
 void DDX_IPAddress(CDataExchange* pDX, int id, CAddressValue& value);

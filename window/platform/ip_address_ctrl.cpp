@@ -210,18 +210,4 @@ void CIPAddressEdit::LayOutFields() {
     }
 }
 
-bool CIPAddressCtrl::SetAddress(std::uint32_t address) {
-    if (!m_pEdit)
-        return false;
-    m_pEdit->SetAddress(address);
-    return true;
-}
-
-bool CIPAddressCtrl::GetAddress(std::uint32_t& address) const {
-    if (!m_pEdit)
-        return false;
-    m_pEdit->GetAddress(address);
-    return true;
-}
-
 }  // namespace corvale
