@@ -1,3 +1,5 @@
+// The main dialog at work: its controls, tree and sheet, the load at start
+// and the save on OK.
 #include "window/app/server_config_dlg.h"
 
 #include "resources/dialog_templates.h"

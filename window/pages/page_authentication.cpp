@@ -1,3 +1,4 @@
+// The "Authentication" page's fields and their controls.
 #include "window/pages/page_authentication.h"
 
 namespace corvale {

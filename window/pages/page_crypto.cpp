@@ -1,3 +1,4 @@
+// The "Encryption" page's fields and their controls.
 #include "window/pages/page_crypto.h"
 
 namespace corvale {

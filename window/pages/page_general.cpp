@@ -1,3 +1,4 @@
+// The "General" page's fields and their controls, and its "..." buttons.
 #include "window/pages/page_general.h"
 
 namespace corvale {

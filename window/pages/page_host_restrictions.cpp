@@ -1,3 +1,4 @@
+// The "Host Restrictions" page's fields and their controls.
 #include "window/pages/page_host_restrictions.h"
 
 namespace corvale {

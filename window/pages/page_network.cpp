@@ -1,3 +1,4 @@
+// The "Network" page's fields and their controls.
 #include "window/pages/page_network.h"
 
 namespace corvale {

@@ -1,3 +1,4 @@
+// The "Server Host Key" page's fields and their controls, and its "..." buttons.
 #include "window/pages/page_public_key.h"
 
 namespace corvale {

@@ -1,3 +1,4 @@
+// The "SFTP Server" page's fields and their controls, and its "..." buttons.
 #include "window/pages/page_sftp.h"
 
 namespace corvale {

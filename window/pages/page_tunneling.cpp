@@ -1,3 +1,4 @@
+// The "Tunneling" page's fields and their controls.
 #include "window/pages/page_tunneling.h"
 
 namespace corvale {

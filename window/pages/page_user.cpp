@@ -1,3 +1,4 @@
+// The "User" page's fields and their controls.
 #include "window/pages/page_user.h"
 
 namespace corvale {

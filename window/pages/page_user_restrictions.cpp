@@ -1,3 +1,4 @@
+// The "User Restrictions" page's fields and their controls.
 #include "window/pages/page_user_restrictions.h"
 
 namespace corvale {

@@ -1,3 +1,4 @@
+// Gives the value controls their accessible names and key tooltips.
 #include "window/platform/control_descriptions.h"
 
 #include <QWidget>

@@ -1,3 +1,4 @@
+// The DDX_ functions: field values into controls and typed values back.
 #include "window/platform/data_exchange.h"
 
 #include "document/settings.h"

@@ -1,3 +1,4 @@
+// Makes, places and numbers the widgets of a dialog template.
 #include "window/platform/dialog_builder.h"
 
 #include "window/platform/controls.h"

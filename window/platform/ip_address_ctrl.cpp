@@ -1,3 +1,4 @@
+// The address control's fields, keyboard moves, frame and layout.
 #include "window/platform/ip_address_ctrl.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,5 @@
+// A property page's life: controls made on its first activation, exchanges,
+// click handlers and browsing for a file.
 #include "window/platform/property_page.h"
 
 #include "window/platform/code_page.h"

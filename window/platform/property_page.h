@@ -1,4 +1,4 @@
-// A settings page: a widget whose controls are built from its dialog
+// A property page: a widget whose controls are built from its dialog
 // template and exchanged with its fields by DoDataExchange.
 //
 // Life of a page:
