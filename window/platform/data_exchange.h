@@ -12,11 +12,11 @@
 // control edits (CPropertyPage::GetControlLabel).
 #pragma once
 
-#include "window/platform/dialog_builder.h"
-
 #include <QString>
 
 #include <string>
+
+class QWidget;
 
 namespace corvale {
 
