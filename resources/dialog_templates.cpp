@@ -1,6 +1,8 @@
-// The main dialog's template (102), the ten settings pages' templates
-// (106 to 115) and the combo boxes' item tables.
+// The dialog templates' rows: the main dialog's, the ten settings pages' and
+// the combo boxes' item tables. Ids come from resources/resource.h.
 #include "resources/dialog_templates.h"
+
+#include "resources/resource.h"
 
 #include <iterator>
 
@@ -16,174 +18,173 @@ constexpr unsigned kCombo = kVisible | kVScroll | kTabStop;
 constexpr unsigned kStatic = kVisible | kGroup;
 
 constexpr char kDesignFont[] = "MS Sans Serif";
+constexpr char kSftpDirectoryHint[] =
+    "%D is user home directory\n%U is user login name\nEmpty gives full access for all.";
 
+// Each row: id, kind, text, x, y, cx, cy (dialog units), styles.
+// clang-format off
 const ControlTemplate kMainDialog[] = {
-    {1, K::kDefPushButton, "OK", 245, 201, 50, 14, kButton},
-    {2, K::kPushButton, "Cancel", 301, 201, 50, 14, kButton},
-    {1002, K::kBlackRect, "", 95, 0, 175, 140, kVisible},
-    {1006, K::kTreeView, "Tree1", 5, 5, 85, 175,
-     kVisible | kBorder | kTabStop | kHasButtons | kHasLines},
-    {kNoId, K::kBitmap, "", 5, 185, 83, 30, kVisible},
+    {IDOK,            K::kDefPushButton, "OK",     245, 201,  50,  14, kButton},
+    {IDCANCEL,        K::kPushButton,    "Cancel", 301, 201,  50,  14, kButton},
+    {IDC_SHEET_FRAME, K::kBlackRect,     "",        95,   0, 175, 140, kVisible},
+    {IDC_TREE,        K::kTreeView,      "Tree1",    5,   5,  85, 175, kVisible | kBorder | kTabStop | kHasButtons | kHasLines},
+    {IDC_STATIC,      K::kBitmap,        "",         5, 185,  83,  30, kVisible},
 };
 
 const ControlTemplate kPageGeneral[] = {
-    {1011, K::kNumberEdit, "", 110, 20, 45, 12, kEdit},
-    {1014, K::kCheckBox, "Errors", 110, 54, 90, 10, kButton},
-    {1012, K::kCheckBox, "Warnings", 110, 69, 90, 10, kButton},
-    {1006, K::kCheckBox, "Information", 110, 84, 90, 10, kButton},
-    {1013, K::kNumberEdit, "", 110, 115, 45, 12, kEdit},
-    {1007, K::kTextEdit, "", 110, 135, 125, 12, kEdit},
-    {1044, K::kPushButton, "...", 240, 135, 15, 15, kButton},
-    {1010, K::kTextEdit, "", 110, 154, 125, 12, kEdit},
-    {1043, K::kPushButton, "...", 240, 155, 15, 15, kButton},
-    {kNoId, K::kLabel, "Terminal provider", 5, 156, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Maximum number\nof connections", 5, 20, 100, 20, kStatic},
-    {kNoId, K::kLabel, "Idle timeout (minutes)", 5, 117, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Banner message file", 5, 137, 80, 10, kStatic},
-    {kNoId, K::kGroupBox, "Event log filter", 0, 45, 255, 60, kVisible},
-    {kNoId, K::kHeading, "General", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
-    {kNoId, K::kLabel, "( 0 = unlimited )", 160, 22, 100, 10, kStatic},
-    {kNoId, K::kLabel, "( 0 = disabled )", 160, 117, 100, 10, kStatic},
+    {IDC_MAX_CONNECTIONS,            K::kNumberEdit, "",                               110,  20,  45, 12, kEdit},
+    {IDC_LOG_ERRORS,                 K::kCheckBox,   "Errors",                         110,  54,  90, 10, kButton},
+    {IDC_LOG_WARNINGS,               K::kCheckBox,   "Warnings",                       110,  69,  90, 10, kButton},
+    {IDC_LOG_INFORMATION,            K::kCheckBox,   "Information",                    110,  84,  90, 10, kButton},
+    {IDC_IDLE_TIMEOUT,               K::kNumberEdit, "",                               110, 115,  45, 12, kEdit},
+    {IDC_BANNER_MESSAGE_FILE,        K::kTextEdit,   "",                               110, 135, 125, 12, kEdit},
+    {IDC_BROWSE_BANNER_MESSAGE_FILE, K::kPushButton, "...",                            240, 135,  15, 15, kButton},
+    {IDC_TERMINAL_PROVIDER,          K::kTextEdit,   "",                               110, 154, 125, 12, kEdit},
+    {IDC_BROWSE_TERMINAL_PROVIDER,   K::kPushButton, "...",                            240, 155,  15, 15, kButton},
+    {IDC_STATIC,                     K::kLabel,      "Terminal provider",                5, 156,  80, 10, kStatic},
+    {IDC_STATIC,                     K::kLabel,      "Maximum number\nof connections",   5,  20, 100, 20, kStatic},
+    {IDC_STATIC,                     K::kLabel,      "Idle timeout (minutes)",           5, 117,  80, 10, kStatic},
+    {IDC_STATIC,                     K::kLabel,      "Banner message file",              5, 137,  80, 10, kStatic},
+    {IDC_STATIC,                     K::kGroupBox,   "Event log filter",                 0,  45, 255, 60, kVisible},
+    {IDC_STATIC,                     K::kHeading,    "General",                          0,   0, 100, 10, kStatic},
+    {IDC_STATIC,                     K::kRule,       "",                                 0,  10, 255,  1, kVisible},
+    {IDC_STATIC,                     K::kLabel,      "( 0 = unlimited )",              160,  22, 100, 10, kStatic},
+    {IDC_STATIC,                     K::kLabel,      "( 0 = disabled )",               160, 117, 100, 10, kStatic},
 };
 
 const ControlTemplate kPageNetwork[] = {
-    {1015, K::kNumberEdit, "", 110, 20, 45, 12, kEdit},
-    {1016, K::kIPAddress, "", 110, 41, 70, 12, kButton},
-    {1005, K::kCheckBoxLeftText, "Require reverse DNS mapping", 3, 62, 115, 10, kButton},
-    {1017, K::kNumberEdit, "", 110, 125, 45, 12, kBorder | kTabStop},
-    {1018, K::kCheckBoxLeftText, "TCP no delay", 3, 83, 115, 10, kButton},
-    {1019, K::kCheckBoxLeftText, "TCP keep alive", 3, 104, 115, 10, kButton},
-    {kNoId, K::kLabel, "Port", 5, 22, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Listen address", 5, 41, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Max broadcasts per second", 5, 125, 90, 10, kGroup},
-    {kNoId, K::kHeading, "Network", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
+    {IDC_PORT,                      K::kNumberEdit,       "",                            110,  20,  45, 12, kEdit},
+    {IDC_LISTEN_ADDRESS,            K::kIPAddress,        "",                            110,  41,  70, 12, kButton},
+    {IDC_REQUIRE_REVERSE_MAPPING,   K::kCheckBoxLeftText, "Require reverse DNS mapping",   3,  62, 115, 10, kButton},
+    {IDC_MAX_BROADCASTS_PER_SECOND, K::kNumberEdit,       "",                            110, 125,  45, 12, kBorder | kTabStop},
+    {IDC_NO_DELAY,                  K::kCheckBoxLeftText, "TCP no delay",                  3,  83, 115, 10, kButton},
+    {IDC_KEEP_ALIVE,                K::kCheckBoxLeftText, "TCP keep alive",                3, 104, 115, 10, kButton},
+    {IDC_STATIC,                    K::kLabel,            "Port",                          5,  22,  80, 10, kStatic},
+    {IDC_STATIC,                    K::kLabel,            "Listen address",                5,  41,  80, 10, kStatic},
+    {IDC_STATIC,                    K::kLabel,            "Max broadcasts per second",     5, 125,  90, 10, kGroup},
+    {IDC_STATIC,                    K::kHeading,          "Network",                       0,   0, 100, 10, kStatic},
+    {IDC_STATIC,                    K::kRule,             "",                              0,  10, 255,  1, kVisible},
 };
 
 const ControlTemplate kPageCrypto[] = {
-    {1022, K::kDropDownCombo, "", 110, 20, 145, 85, kCombo},
-    {1023, K::kDropDownCombo, "", 110, 41, 145, 55, kCombo},
-    {1024, K::kNumberEdit, "", 110, 60, 45, 12, kEdit},
-    {kNoId, K::kLabel, "Ciphers", 5, 22, 80, 10, kStatic},
-    {kNoId, K::kLabel, "MACs", 5, 42, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Rekey interval (seconds)", 5, 62, 80, 10, kStatic},
-    {kNoId, K::kHeading, "Encryption", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
-    {kNoId, K::kLabel, "( 0 = disabled )", 160, 62, 75, 10, kStatic},
+    {IDC_CIPHERS,                K::kDropDownCombo, "",                         110, 20, 145, 85, kCombo},
+    {IDC_MACS,                   K::kDropDownCombo, "",                         110, 41, 145, 55, kCombo},
+    {IDC_REKEY_INTERVAL_SECONDS, K::kNumberEdit,    "",                         110, 60,  45, 12, kEdit},
+    {IDC_STATIC,                 K::kLabel,         "Ciphers",                    5, 22,  80, 10, kStatic},
+    {IDC_STATIC,                 K::kLabel,         "MACs",                       5, 42,  80, 10, kStatic},
+    {IDC_STATIC,                 K::kLabel,         "Rekey interval (seconds)",   5, 62,  80, 10, kStatic},
+    {IDC_STATIC,                 K::kHeading,       "Encryption",                 0,  0, 100, 10, kStatic},
+    {IDC_STATIC,                 K::kRule,          "",                           0, 10, 255,  1, kVisible},
+    {IDC_STATIC,                 K::kLabel,         "( 0 = disabled )",         160, 62,  75, 10, kStatic},
 };
 
 const ControlTemplate kPageUser[] = {
-    {1025, K::kNumberEdit, "", 110, 20, 45, 12, kEdit},
-    {1007, K::kCheckBoxLeftText, "Permit empty passwords", 3, 44, 115, 10, kButton},
-    {1009, K::kTextEdit, "", 110, 65, 140, 12, kEdit},
-    {1006, K::kTextEdit, "", 110, 86, 140, 12, kEdit},
-    {1026, K::kCheckBoxLeftText, "Private window station", 3, 110, 115, 10, kTabStop},
-    {kNoId, K::kLabel, "Login grace time (seconds)", 5, 22, 100, 10, kStatic},
-    {kNoId, K::kLabel, "Authorization file", 5, 86, 90, 10, kStatic},
-    {kNoId, K::kLabel, "User config directory", 5, 66, 90, 10, kStatic},
-    {kNoId, K::kHeading, "User", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
-    {kNoId, K::kLabel, "( 0 = unlimited )", 160, 22, 100, 10, kStatic},
+    {IDC_LOGIN_GRACE_TIME,       K::kNumberEdit,       "",                           110,  20,  45, 12, kEdit},
+    {IDC_PERMIT_EMPTY_PASSWORDS, K::kCheckBoxLeftText, "Permit empty passwords",       3,  44, 115, 10, kButton},
+    {IDC_USER_CONFIG_DIRECTORY,  K::kTextEdit,         "",                           110,  65, 140, 12, kEdit},
+    {IDC_AUTHORIZATION_FILE,     K::kTextEdit,         "",                           110,  86, 140, 12, kEdit},
+    {IDC_PRIVATE_WINDOW_STATION, K::kCheckBoxLeftText, "Private window station",       3, 110, 115, 10, kTabStop},
+    {IDC_STATIC,                 K::kLabel,            "Login grace time (seconds)",   5,  22, 100, 10, kStatic},
+    {IDC_STATIC,                 K::kLabel,            "Authorization file",           5,  86,  90, 10, kStatic},
+    {IDC_STATIC,                 K::kLabel,            "User config directory",        5,  66,  90, 10, kStatic},
+    {IDC_STATIC,                 K::kHeading,          "User",                         0,   0, 100, 10, kStatic},
+    {IDC_STATIC,                 K::kRule,             "",                             0,  10, 255,  1, kVisible},
+    {IDC_STATIC,                 K::kLabel,            "( 0 = unlimited )",          160,  22, 100, 10, kStatic},
 };
 
 const ControlTemplate kPagePublicKey[] = {
-    {1027, K::kTextEdit, "", 110, 20, 125, 12, kEdit},
-    {1045, K::kPushButton, "...", 240, 20, 15, 15, kButton},
-    {1028, K::kTextEdit, "", 110, 41, 125, 12, kEdit},
-    {1009, K::kPushButton, "...", 240, 41, 15, 15, kButton},
-    {1029, K::kTextEdit, "", 110, 60, 125, 12, kEdit},
-    {1010, K::kPushButton, "...", 240, 60, 15, 15, kButton},
-    {kNoId, K::kLabel, "Private host key file", 5, 22, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Public host key file", 5, 42, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Random seed file", 5, 62, 80, 10, kStatic},
-    {kNoId, K::kHeading, "Server Host Key", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
+    {IDC_HOST_KEY_FILE,               K::kTextEdit,   "",                      110, 20, 125, 12, kEdit},
+    {IDC_BROWSE_HOST_KEY_FILE,        K::kPushButton, "...",                   240, 20,  15, 15, kButton},
+    {IDC_PUBLIC_HOST_KEY_FILE,        K::kTextEdit,   "",                      110, 41, 125, 12, kEdit},
+    {IDC_BROWSE_PUBLIC_HOST_KEY_FILE, K::kPushButton, "...",                   240, 41,  15, 15, kButton},
+    {IDC_RANDOM_SEED_FILE,            K::kTextEdit,   "",                      110, 60, 125, 12, kEdit},
+    {IDC_BROWSE_RANDOM_SEED_FILE,     K::kPushButton, "...",                   240, 60,  15, 15, kButton},
+    {IDC_STATIC,                      K::kLabel,      "Private host key file",   5, 22,  80, 10, kStatic},
+    {IDC_STATIC,                      K::kLabel,      "Public host key file",    5, 42,  80, 10, kStatic},
+    {IDC_STATIC,                      K::kLabel,      "Random seed file",        5, 62,  80, 10, kStatic},
+    {IDC_STATIC,                      K::kHeading,    "Server Host Key",         0,  0, 100, 10, kStatic},
+    {IDC_STATIC,                      K::kRule,       "",                        0, 10, 255,  1, kVisible},
 };
 
 const ControlTemplate kPageTunneling[] = {
-    {1030, K::kCheckBoxLeftText, "Allow TCP tunneling", 3, 20, 115, 10, kButton},
-    {1031, K::kMultiLineEdit, "", 110, 41, 140, 45, kEdit},
-    {1032, K::kMultiLineEdit, "", 110, 95, 140, 45, kEdit},
-    {kNoId, K::kLabel, "Deny TCP tunneling for users", 5, 97, 100, 10, kStatic},
-    {kNoId, K::kLabel, "Allow TCP tunneling for users", 5, 41, 100, 9, kStatic},
-    {kNoId, K::kHeading, "Tunneling", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
-    {kNoId, K::kLabel, "( TCP tunneling must be\n  enabled above. )", 15, 55, 90, 30, kStatic},
+    {IDC_ALLOW_TCP_FORWARDING,           K::kCheckBoxLeftText, "Allow TCP tunneling",                           3, 20, 115, 10, kButton},
+    {IDC_ALLOW_TCP_FORWARDING_FOR_USERS, K::kMultiLineEdit,    "",                                            110, 41, 140, 45, kEdit},
+    {IDC_DENY_TCP_FORWARDING_FOR_USERS,  K::kMultiLineEdit,    "",                                            110, 95, 140, 45, kEdit},
+    {IDC_STATIC,                         K::kLabel,            "Deny TCP tunneling for users",                  5, 97, 100, 10, kStatic},
+    {IDC_STATIC,                         K::kLabel,            "Allow TCP tunneling for users",                 5, 41, 100,  9, kStatic},
+    {IDC_STATIC,                         K::kHeading,          "Tunneling",                                     0,  0, 100, 10, kStatic},
+    {IDC_STATIC,                         K::kRule,             "",                                              0, 10, 255,  1, kVisible},
+    {IDC_STATIC,                         K::kLabel,            "( TCP tunneling must be\n  enabled above. )",  15, 55,  90, 30, kStatic},
 };
 
 const ControlTemplate kPageAuthentication[] = {
-    {1037, K::kNumberEdit, "", 115, 20, 45, 12, kEdit},
-    {kNoId, K::kLabel, "Number of password guesses", 5, 22, 100, 10, kStatic},
-    {1046, K::kCheckBoxLeftText, "Require public key authentication\nin addition to password.", 3,
-     40, 122, 20, kButton | kMultiLine | kTop},
-    {kNoId, K::kHeading, "Authentication", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
+    {IDC_PASSWORD_GUESSES,   K::kNumberEdit,       "",                                                            115, 20,  45, 12, kEdit},
+    {IDC_STATIC,             K::kLabel,            "Number of password guesses",                                    5, 22, 100, 10, kStatic},
+    {IDC_REQUIRE_PUBLIC_KEY, K::kCheckBoxLeftText, "Require public key authentication\nin addition to password.",   3, 40, 122, 20, kButton | kMultiLine | kTop},
+    {IDC_STATIC,             K::kHeading,          "Authentication",                                                0,  0, 100, 10, kStatic},
+    {IDC_STATIC,             K::kRule,             "",                                                              0, 10, 255,  1, kVisible},
 };
 
 const ControlTemplate kPageHostRestrictions[] = {
-    {1038, K::kMultiLineEdit, "", 110, 20, 140, 45, kEdit},
-    {1039, K::kMultiLineEdit, "", 110, 76, 140, 45, kEdit},
-    {kNoId, K::kLabel, "Allow login from hosts", 5, 22, 95, 10, kStatic},
-    {kNoId, K::kLabel, "Deny login from hosts", 5, 76, 100, 10, kStatic},
-    {kNoId, K::kHeading, "Host Restrictions", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
+    {IDC_ALLOW_HOSTS, K::kMultiLineEdit, "",                       110, 20, 140, 45, kEdit},
+    {IDC_DENY_HOSTS,  K::kMultiLineEdit, "",                       110, 76, 140, 45, kEdit},
+    {IDC_STATIC,      K::kLabel,         "Allow login from hosts",   5, 22,  95, 10, kStatic},
+    {IDC_STATIC,      K::kLabel,         "Deny login from hosts",    5, 76, 100, 10, kStatic},
+    {IDC_STATIC,      K::kHeading,       "Host Restrictions",        0,  0, 100, 10, kStatic},
+    {IDC_STATIC,      K::kRule,          "",                         0, 10, 255,  1, kVisible},
 };
 
 const ControlTemplate kPageUserRestrictions[] = {
-    {1041, K::kMultiLineEdit, "", 110, 20, 140, 45, kEdit},
-    {1042, K::kMultiLineEdit, "", 110, 76, 140, 45, kEdit},
-    {1008, K::kCheckBoxLeftText, "Permit administrator login", 3, 135, 115, 10, kButton},
-    {1040, K::kDropDownList, "", 110, 155, 70, 55, kCombo},
-    {kNoId, K::kLabel, "Allow login for users", 5, 22, 100, 10, kStatic},
-    {kNoId, K::kLabel, "Deny login for users", 5, 76, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Permit user terminal", 5, 156, 90, 10, kStatic},
-    {kNoId, K::kHeading, "User Restrictions", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
+    {IDC_ALLOW_USERS,          K::kMultiLineEdit,    "",                           110,  20, 140, 45, kEdit},
+    {IDC_DENY_USERS,           K::kMultiLineEdit,    "",                           110,  76, 140, 45, kEdit},
+    {IDC_PERMIT_ROOT_LOGIN,    K::kCheckBoxLeftText, "Permit administrator login",   3, 135, 115, 10, kButton},
+    {IDC_PERMIT_USER_TERMINAL, K::kDropDownList,     "",                           110, 155,  70, 55, kCombo},
+    {IDC_STATIC,               K::kLabel,            "Allow login for users",        5,  22, 100, 10, kStatic},
+    {IDC_STATIC,               K::kLabel,            "Deny login for users",         5,  76,  80, 10, kStatic},
+    {IDC_STATIC,               K::kLabel,            "Permit user terminal",         5, 156,  90, 10, kStatic},
+    {IDC_STATIC,               K::kHeading,          "User Restrictions",            0,   0, 100, 10, kStatic},
+    {IDC_STATIC,               K::kRule,             "",                             0,  10, 255,  1, kVisible},
 };
 
 const ControlTemplate kPageSFTP[] = {
-    {1003, K::kTextEdit, "", 110, 124, 125, 12, kBorder | kTabStop},
-    {1008, K::kPushButton, "...", 240, 124, 15, 15, kTabStop},
-    {1004, K::kTextEdit, "", 110, 20, 140, 12, kEdit},
-    {1005, K::kMultiLineEdit, "", 110, 70, 140, 45, kEdit},
-    {kNoId, K::kLabel, "Subsystem SFTP", 5, 126, 80, 10, kGroup},
-    {kNoId, K::kLabel, "User SFTP directory", 5, 22, 80, 10, kStatic},
-    {kNoId, K::kLabel, "Allow full SFTP for users", 5, 70, 80, 10, kStatic},
-    {kNoId, K::kHeading, "SFTP Server", 0, 0, 100, 10, kStatic},
-    {kNoId, K::kRule, "", 0, 10, 255, 1, kVisible},
-    {kNoId, K::kLabel,
-     "%D is user home directory\n%U is user login name\nEmpty gives full access for all.", 115, 35,
-     135, 25, kStatic},
+    {IDC_SUBSYSTEM_SFTP,        K::kTextEdit,      "",                          110, 124, 125, 12, kBorder | kTabStop},
+    {IDC_BROWSE_SUBSYSTEM_SFTP, K::kPushButton,    "...",                       240, 124,  15, 15, kTabStop},
+    {IDC_USER_SFTP_DIRECTORY,   K::kTextEdit,      "",                          110,  20, 140, 12, kEdit},
+    {IDC_ALLOW_FULL_SFTP,       K::kMultiLineEdit, "",                          110,  70, 140, 45, kEdit},
+    {IDC_STATIC,                K::kLabel,         "Subsystem SFTP",              5, 126,  80, 10, kGroup},
+    {IDC_STATIC,                K::kLabel,         "User SFTP directory",         5,  22,  80, 10, kStatic},
+    {IDC_STATIC,                K::kLabel,         "Allow full SFTP for users",   5,  70,  80, 10, kStatic},
+    {IDC_STATIC,                K::kHeading,       "SFTP Server",                 0,   0, 100, 10, kStatic},
+    {IDC_STATIC,                K::kRule,          "",                            0,  10, 255,  1, kVisible},
+    {IDC_STATIC,                K::kLabel,         kSftpDirectoryHint,          115,  35, 135, 25, kStatic},
 };
 
 #define CORVALE_ROWS(table) table, std::size(table)
 
 const DialogTemplate kTemplates[] = {
-    {102, "Corvale Server Configuration", 357, 221, kDesignFont, 8, CORVALE_ROWS(kMainDialog)},
-    {106, "General Settings", 287, 181, kDesignFont, 8, CORVALE_ROWS(kPageGeneral)},
-    {107, "Network Settings", 347, 156, kDesignFont, 8, CORVALE_ROWS(kPageNetwork)},
-    {108, "Crypto Settings", 257, 154, kDesignFont, 8, CORVALE_ROWS(kPageCrypto)},
-    {109, "User Settings", 277, 154, kDesignFont, 8, CORVALE_ROWS(kPageUser)},
-    {110, "Server Host Key Settings", 292, 154, kDesignFont, 8, CORVALE_ROWS(kPagePublicKey)},
-    {111, "Tunneling Settings", 257, 154, kDesignFont, 8, CORVALE_ROWS(kPageTunneling)},
-    {112, "Authentication Methods Settings", 210, 154, kDesignFont, 8,
-     CORVALE_ROWS(kPageAuthentication)},
-    {113, "Host Restrictions", 297, 154, kDesignFont, 8, CORVALE_ROWS(kPageHostRestrictions)},
-    {114, "User Restrictions", 257, 175, kDesignFont, 8, CORVALE_ROWS(kPageUserRestrictions)},
-    {115, "SFTP Settings", 267, 154, kDesignFont, 8, CORVALE_ROWS(kPageSFTP)},
+    {IDD_SERVER_CONFIG_DIALOG,   "Corvale Server Configuration",    357, 221, kDesignFont, 8, CORVALE_ROWS(kMainDialog)},
+    {IDD_PAGE_GENERAL,           "General Settings",                287, 181, kDesignFont, 8, CORVALE_ROWS(kPageGeneral)},
+    {IDD_PAGE_NETWORK,           "Network Settings",                347, 156, kDesignFont, 8, CORVALE_ROWS(kPageNetwork)},
+    {IDD_PAGE_CRYPTO,            "Crypto Settings",                 257, 154, kDesignFont, 8, CORVALE_ROWS(kPageCrypto)},
+    {IDD_PAGE_USER,              "User Settings",                   277, 154, kDesignFont, 8, CORVALE_ROWS(kPageUser)},
+    {IDD_PAGE_PUBLIC_KEY,        "Server Host Key Settings",        292, 154, kDesignFont, 8, CORVALE_ROWS(kPagePublicKey)},
+    {IDD_PAGE_TUNNELING,         "Tunneling Settings",              257, 154, kDesignFont, 8, CORVALE_ROWS(kPageTunneling)},
+    {IDD_PAGE_AUTHENTICATION,    "Authentication Methods Settings", 210, 154, kDesignFont, 8, CORVALE_ROWS(kPageAuthentication)},
+    {IDD_PAGE_HOST_RESTRICTIONS, "Host Restrictions",               297, 154, kDesignFont, 8, CORVALE_ROWS(kPageHostRestrictions)},
+    {IDD_PAGE_USER_RESTRICTIONS, "User Restrictions",               257, 175, kDesignFont, 8, CORVALE_ROWS(kPageUserRestrictions)},
+    {IDD_PAGE_SFTP,              "SFTP Settings",                   267, 154, kDesignFont, 8, CORVALE_ROWS(kPageSFTP)},
 };
 
-const char* const kCipherItems[] = {"AnyCipher", "AnyStdCipher", "DES",     "3DES",
-                                    "Blowfish",  "Arcfour",      "Twofish", "Cast"};
+const char* const kCipherItems[] = {"AnyCipher", "AnyStdCipher", "DES", "3DES", "Blowfish", "Arcfour", "Twofish", "Cast"};
 const char* const kMacItems[] = {"AnyMac", "AnyStdMac", "HMAC-SHA1", "HMAC-MD5"};
 const char* const kUserTerminalItems[] = {"yes", "no", "admin"};
 
 const ComboItems kComboItems[] = {
-    {108, 1022, CORVALE_ROWS(kCipherItems)},
-    {108, 1023, CORVALE_ROWS(kMacItems)},
-    {114, 1040, CORVALE_ROWS(kUserTerminalItems)},
+    {IDD_PAGE_CRYPTO,            IDC_CIPHERS,              CORVALE_ROWS(kCipherItems)},
+    {IDD_PAGE_CRYPTO,            IDC_MACS,                 CORVALE_ROWS(kMacItems)},
+    {IDD_PAGE_USER_RESTRICTIONS, IDC_PERMIT_USER_TERMINAL, CORVALE_ROWS(kUserTerminalItems)},
 };
+// clang-format on
 
 #undef CORVALE_ROWS
 

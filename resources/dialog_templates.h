@@ -4,6 +4,8 @@
 // from them.
 #pragma once
 
+#include "resources/resource.h"
+
 #include <cstddef>
 
 namespace corvale::resources {
@@ -42,11 +44,8 @@ enum ControlStyle : unsigned {
     kHasLines = 1u << 8,    // tree: lines between items
 };
 
-// Controls without an id of their own (labels, headings and so on).
-inline constexpr int kNoId = -1;
-
 struct ControlTemplate {
-    int id;
+    int id;  // an IDC_ name of resource.h; IDC_STATIC for labels, headings and the like
     ControlKind kind;
     const char* text;  // "\n" separates lines of a label
     int x, y, cx, cy;  // dialog units; a combo box's height includes its list
@@ -54,7 +53,7 @@ struct ControlTemplate {
 };
 
 struct DialogTemplate {
-    int id;
+    int id;  // an IDD_ name of resource.h
     const char* caption;
     int cx, cy;            // dialog units
     const char* fontName;  // as designed; see the builder for the font used

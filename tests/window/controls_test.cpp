@@ -53,9 +53,7 @@ protected:
         QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
         layout->addWidget(edit);
         layout->addWidget(ok);
-        dialog->show();
-        dialog->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        ASSERT_TRUE(ShowActive(dialog.get()));
         edit->setFocus();
         edit->setText("alice");
         edit->moveCursor(QTextCursor::End);
@@ -121,9 +119,7 @@ protected:
         address->setGeometry(10, 10, 140, 24);
         next = new QLineEdit(window.get());
         next->setGeometry(10, 40, 140, 24);
-        window->show();
-        window->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        ASSERT_TRUE(ShowActive(window.get()));
         address->setFocus();
     }
     std::uint32_t Get() const {

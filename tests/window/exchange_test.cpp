@@ -67,14 +67,14 @@ std::string Flag(bool value) {
 }
 
 const ExchangeCase kExchangeCases[] = {
-    {"NumberEdit", kPageGeneral, 1011,
+    {"NumberEdit", kPageGeneral, IDC_MAX_CONNECTIONS,
      [](SettingsRecord& r) { r.general.m_strMaxConnections = "022"; }, "022",
      [](QWidget* c) {
          qobject_cast<QLineEdit*>(c)->selectAll();
          TypeText(c, "15");
      },
      [](const SettingsRecord& r) { return r.general.m_strMaxConnections; }, "15", "15"},
-    {"TextEdit", kPageGeneral, 1007,
+    {"TextEdit", kPageGeneral, IDC_BANNER_MESSAGE_FILE,
      [](SettingsRecord& r) { r.general.m_strBannerMessageFile = "C:\\ssh\\banner.txt"; },
      "C:\\ssh\\banner.txt",
      [](QWidget* c) {
@@ -83,7 +83,7 @@ const ExchangeCase kExchangeCases[] = {
      },
      [](const SettingsRecord& r) { return r.general.m_strBannerMessageFile; }, "D:\\new banner.txt",
      "D:\\new banner.txt"},
-    {"MultiLineEdit", kPageTunneling, 1031,
+    {"MultiLineEdit", kPageTunneling, IDC_ALLOW_TCP_FORWARDING_FOR_USERS,
      [](SettingsRecord& r) { r.tunneling.m_strAllowTcpForwardingForUsers = "alice,bob"; },
      "alice,bob",
      [](QWidget* c) {
@@ -93,35 +93,35 @@ const ExchangeCase kExchangeCases[] = {
      },
      [](const SettingsRecord& r) { return r.tunneling.m_strAllowTcpForwardingForUsers; },
      "alice,bob\r\ncarol", "alice,bob\ncarol"},
-    {"CheckBox", kPageGeneral, 1014, [](SettingsRecord& r) { r.general.m_bLogErrors = true; },
-     "checked",
+    {"CheckBox", kPageGeneral, IDC_LOG_ERRORS,
+     [](SettingsRecord& r) { r.general.m_bLogErrors = true; }, "checked",
      // Far right of the rectangle, well past the text: still a click on it.
      [](QWidget* c) { ClickAt(c, QPoint(c->width() - 2, c->height() / 2)); },
      [](const SettingsRecord& r) { return Flag(r.general.m_bLogErrors); }, "false", "unchecked"},
-    {"CheckBoxTextLeft", kPageNetwork, 1005,
+    {"CheckBoxTextLeft", kPageNetwork, IDC_REQUIRE_REVERSE_MAPPING,
      [](SettingsRecord& r) { r.network.m_bRequireReverseMapping = false; }, "unchecked",
      [](QWidget* c) { ClickAt(c, QPoint(4, c->height() / 2)); },
      [](const SettingsRecord& r) { return Flag(r.network.m_bRequireReverseMapping); }, "true",
      "checked"},
-    {"CheckBoxTwoLines", kPageAuthentication, 1046,
+    {"CheckBoxTwoLines", kPageAuthentication, IDC_REQUIRE_PUBLIC_KEY,
      [](SettingsRecord& r) { r.authentication.m_bRequirePublicKey = true; }, "checked",
      [](QWidget* c) { QTest::keyClick(c, Qt::Key_Space); },
      [](const SettingsRecord& r) { return Flag(r.authentication.m_bRequirePublicKey); }, "false",
      "unchecked"},
-    {"DropDownCombo", kPageCrypto, 1022, [](SettingsRecord& r) { r.crypto.m_strCiphers = "3des"; },
-     "3DES",
+    {"DropDownCombo", kPageCrypto, IDC_CIPHERS,
+     [](SettingsRecord& r) { r.crypto.m_strCiphers = "3des"; }, "3DES",
      [](QWidget* c) {
          QLineEdit* edit = qobject_cast<QComboBox*>(c)->lineEdit();
          edit->selectAll();
          TypeText(edit, "aes128-ctr");
      },
      [](const SettingsRecord& r) { return r.crypto.m_strCiphers; }, "aes128-ctr", "aes128-ctr"},
-    {"DropDownList", kPageUserRestrictions, 1040,
+    {"DropDownList", kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL,
      [](SettingsRecord& r) { r.userRestrictions.m_strPermitUserTerminal = "no"; }, "no",
      [](QWidget* c) { QTest::keyClick(c, Qt::Key_Down); },
      [](const SettingsRecord& r) { return r.userRestrictions.m_strPermitUserTerminal; }, "admin",
      "admin"},
-    {"IPAddress", kPageNetwork, 1016,
+    {"IPAddress", kPageNetwork, IDC_LISTEN_ADDRESS,
      [](SettingsRecord& r) { r.network.m_addrListenAddress.SetAddress(0xC0A80001u); },
      "192.168.0.1",
      [](QWidget* c) {
@@ -174,27 +174,26 @@ void PrintTo(const ComboCase& c, std::ostream* out) {
     *out << c.name;
 }
 
+// clang-format off
 const ComboCase kComboCases[] = {
-    {"MacsIgnoreCase", kPageCrypto, 1023, std::nullopt, "AnyMAC", "AnyMac", "AnyMac"},
-    {"CiphersFirstPrefix", kPageCrypto, 1022, std::nullopt, "a", "AnyCipher", "AnyCipher"},
-    {"CiphersArc", kPageCrypto, 1022, std::nullopt, "arc", "Arcfour", "Arcfour"},
-    {"Ciphers3des", kPageCrypto, 1022, std::nullopt, "3des", "3DES", "3DES"},
-    {"CiphersListKeptAsTyped", kPageCrypto, 1022, std::nullopt, "aes128-cbc,3des-cbc",
-     "aes128-cbc,3des-cbc", "aes128-cbc,3des-cbc"},
-    {"CiphersEmptyMatchesNothing", kPageCrypto, 1022, std::string("DES"), "", "", ""},
-    {"TerminalIgnoreCase", kPageUserRestrictions, 1040, std::nullopt, "ADMIN", "admin", "admin"},
-    {"TerminalUnknownNoSelection", kPageUserRestrictions, 1040, std::nullopt, "maybe", "", ""},
-    {"TerminalUnknownKeepsSelection", kPageUserRestrictions, 1040, std::string("no"), "maybe", "no",
-     "no"},
-    {"TerminalEmptyKeepsSelection", kPageUserRestrictions, 1040, std::string("yes"), "", "yes",
-     "yes"},
+    {"MacsIgnoreCase",                kPageCrypto,           IDC_MACS,                 std::nullopt,       "AnyMAC",              "AnyMac",              "AnyMac"},
+    {"CiphersFirstPrefix",            kPageCrypto,           IDC_CIPHERS,              std::nullopt,       "a",                   "AnyCipher",           "AnyCipher"},
+    {"CiphersArc",                    kPageCrypto,           IDC_CIPHERS,              std::nullopt,       "arc",                 "Arcfour",             "Arcfour"},
+    {"Ciphers3des",                   kPageCrypto,           IDC_CIPHERS,              std::nullopt,       "3des",                "3DES",                "3DES"},
+    {"CiphersListKeptAsTyped",        kPageCrypto,           IDC_CIPHERS,              std::nullopt,       "aes128-cbc,3des-cbc", "aes128-cbc,3des-cbc", "aes128-cbc,3des-cbc"},
+    {"CiphersEmptyMatchesNothing",    kPageCrypto,           IDC_CIPHERS,              std::string("DES"), "",                    "",                    ""},
+    {"TerminalIgnoreCase",            kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL, std::nullopt,       "ADMIN",               "admin",               "admin"},
+    {"TerminalUnknownNoSelection",    kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL, std::nullopt,       "maybe",               "",                    ""},
+    {"TerminalUnknownKeepsSelection", kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL, std::string("no"),  "maybe",               "no",                  "no"},
+    {"TerminalEmptyKeepsSelection",   kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL, std::string("yes"), "",                    "yes",                 "yes"},
 };
+// clang-format on
 
 std::string& ComboField(SettingsRecord& record, int id) {
     switch (id) {
-    case 1022:
+    case IDC_CIPHERS:
         return record.crypto.m_strCiphers;
-    case 1023:
+    case IDC_MACS:
         return record.crypto.m_strMACs;
     default:
         return record.userRestrictions.m_strPermitUserTerminal;
@@ -223,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ComboExchange, ::testing::ValuesIn(kComboCases),
 
 TEST_F(SheetFixture, DropDownListHasNoSelectionAfterItsItemsAreAdded) {
     ASSERT_TRUE(sheet->SetActivePage(kPageUserRestrictions));
-    auto* list = Control<QComboBox>(kPageUserRestrictions, 1040);
+    auto* list = Control<QComboBox>(kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 3);
     EXPECT_EQ(list->currentIndex(), -1);
@@ -237,7 +236,7 @@ TEST_F(SheetFixture, NumberEditShowsAnyLoadedValueButTakesOnlyTypedDigits) {
     record.general.m_strIdleTimeout = "-1";
     ShowHost();
     ASSERT_TRUE(sheet->SetActivePage(kPageGeneral));
-    auto* edit = Control<QLineEdit>(kPageGeneral, 1013);
+    auto* edit = Control<QLineEdit>(kPageGeneral, IDC_IDLE_TIMEOUT);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->text(), "-1");
 
@@ -265,8 +264,10 @@ struct HiddenControl {
     int page;
     int id;
 };
-const HiddenControl kHiddenControls[] = {
-    {kPageNetwork, 1017}, {kPageUser, 1026}, {kPageSFTP, 1003}, {kPageSFTP, 1008}};
+const HiddenControl kHiddenControls[] = {{kPageNetwork, IDC_MAX_BROADCASTS_PER_SECOND},
+                                         {kPageUser, IDC_PRIVATE_WINDOW_STATION},
+                                         {kPageSFTP, IDC_SUBSYSTEM_SFTP},
+                                         {kPageSFTP, IDC_BROWSE_SUBSYSTEM_SFTP}};
 
 TEST_F(SheetFixture, HiddenControlsStayHiddenAndKeepTheirFields) {
     record.network.m_strMaxBroadcastsPerSecond = "50";
@@ -286,9 +287,9 @@ TEST_F(SheetFixture, HiddenControlsStayHiddenAndKeepTheirFields) {
         ASSERT_TRUE(page->UpdateData(true));
     EXPECT_EQ(record, loaded);
 
-    EXPECT_EQ(Shown(Control(kPageNetwork, 1017)), "50");
-    EXPECT_EQ(Shown(Control(kPageUser, 1026)), "checked");
-    EXPECT_EQ(Shown(Control(kPageSFTP, 1003)), record.sftp.m_strSubsystemSftp);
+    EXPECT_EQ(Shown(Control(kPageNetwork, IDC_MAX_BROADCASTS_PER_SECOND)), "50");
+    EXPECT_EQ(Shown(Control(kPageUser, IDC_PRIVATE_WINDOW_STATION)), "checked");
+    EXPECT_EQ(Shown(Control(kPageSFTP, IDC_SUBSYSTEM_SFTP)), record.sftp.m_strSubsystemSftp);
     for (const HiddenControl& hidden : kHiddenControls) {
         ASSERT_TRUE(sheet->SetActivePage(hidden.page));
         QWidget* control = Control(hidden.page, hidden.id);
@@ -357,7 +358,7 @@ TEST_F(SheetFixture, FieldBytesShowDecodedInTheCodePage) {
     ScopedCodePage latin1("ISO-8859-1");
     record.general.m_strBannerMessageFile = "C:\\r\xE9seau\\\xE9t\xE9.txt";
     ASSERT_TRUE(sheet->SetActivePage(kPageGeneral));
-    EXPECT_EQ(Control<QLineEdit>(kPageGeneral, 1007)->text(),
+    EXPECT_EQ(Control<QLineEdit>(kPageGeneral, IDC_BANNER_MESSAGE_FILE)->text(),
               QString::fromUtf8("C:\\r\xC3\xA9seau\\\xC3\xA9t\xC3\xA9.txt"));
 }
 
@@ -385,7 +386,7 @@ TEST_P(TypedText, IsStoredInTheCodePage) {
     record.sftp.m_strAllowFullSftp = "x";
     ShowHost();
     ASSERT_TRUE(sheet->SetActivePage(kPageSFTP));
-    auto* edit = Control<CMultiLineEdit>(kPageSFTP, 1005);
+    auto* edit = Control<CMultiLineEdit>(kPageSFTP, IDC_ALLOW_FULL_SFTP);
     edit->moveCursor(QTextCursor::End);
     TypeText(edit, QString::fromUtf8(GetParam().typedUtf8));
     ASSERT_TRUE(sheet->SetActivePage(kPageGeneral));
@@ -401,11 +402,11 @@ TEST_F(SheetFixture, TypedCharacterTheCodePageCannotHoldKeepsThePageActive) {
     record.general.m_bLogErrors = false;
     ShowHost();
     ASSERT_TRUE(sheet->SetActivePage(kPageGeneral));
-    auto* banner = Control<QLineEdit>(kPageGeneral, 1007);
+    auto* banner = Control<QLineEdit>(kPageGeneral, IDC_BANNER_MESSAGE_FILE);
     banner->end(false);
     TypeText(banner, QString::fromUtf8("\xE2\x82\xAC"));
     // Exchanged after the banner file: must stay unread when the exchange stops.
-    Control<QAbstractButton>(kPageGeneral, 1014)->setChecked(true);
+    Control<QAbstractButton>(kPageGeneral, IDC_LOG_ERRORS)->setChecked(true);
 
     ScopedMessageCatcher boxes;
     EXPECT_FALSE(sheet->SetActivePage(kPageNetwork));

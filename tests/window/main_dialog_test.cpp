@@ -3,31 +3,22 @@
 
 #include "document/reader.h"
 #include "document/writer.h"
-#include "resources/control_keys.h"
 #include "tests/support/scoped_tmpfs.h"
-#include "tests/support/test_files.h"
-#include "window/app/server_config_dlg.h"
 #include "window/platform/controls.h"
 #include "window/platform/ip_address_ctrl.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 
 #include <map>
+#include <set>
+#include <utility>
 
-namespace corvale {
+namespace corvale::testing {
 namespace {
-
-using testing::ReadFile;
-using testing::ScopedCodePage;
-using testing::ScopedMessageCatcher;
-using testing::TempDir;
-using testing::TypeText;
-using testing::WriteFile;
 
 // Every file below a directory with its bytes (directories as "<dir>").
 std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
@@ -39,47 +30,8 @@ std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
     return files;
 }
 
-const std::string kServerConfig =
-    "Port 2222\r\n"
-    "ListenAddress 10.1.2.3\r\n"
-    "MACs HMAC-SHA1\r\n"
-    "AllowUsers alice,bob\r\n"
-    "PermitUserTerminal admin\r\n"
-    "MaxBroadcastsPerSecond 7\r\n"
-    "subsystem-sftp \"C:/ssh/sftp_server2.exe\"\r\n";
-
-class MainDialog : public ::testing::Test {
-protected:
-    std::unique_ptr<CServerConfigDlg> Open() {
-        auto dialog = std::make_unique<CServerConfigDlg>(dir.path());
-        return dialog;
-    }
-
-    void ShowAndSettle(CServerConfigDlg& dialog) {
-        dialog.show();
-        dialog.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-        QCoreApplication::processEvents();
-    }
-
-    template <typename Widget = QWidget>
-    static Widget* Control(const CServerConfigDlg& dialog, int page, int id) {
-        auto* control = qobject_cast<Widget*>(dialog.GetPage(page)->GetDlgItem(id));
-        EXPECT_NE(control, nullptr) << "page " << page << " control " << id;
-        return control;
-    }
-
-    static void Choose(CServerConfigDlg& dialog, int page) {
-        dialog.GetTree()->setCurrentItem(dialog.GetTree()->topLevelItem(0)->child(page));
-        ASSERT_EQ(dialog.GetSheet()->GetActiveIndex(), page);
-    }
-
-    static void PressOk(CServerConfigDlg& dialog) {
-        QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(1)), Qt::LeftButton);
-    }
-
-    TempDir dir;
-};
+// The main dialog over a scratch directory.
+class MainDialog : public MainDialogFixture {};
 
 TEST_F(MainDialog, StartsWithTheTreeExpandedNothingSelectedAndTheGeneralPage) {
     auto dialog = Open();
@@ -104,9 +56,9 @@ TEST_F(MainDialog, StartsWithTheTreeExpandedNothingSelectedAndTheGeneralPage) {
 
     ShowAndSettle(*dialog);
     EXPECT_TRUE(tree->selectedItems().isEmpty());
-    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(1));
-    EXPECT_TRUE(static_cast<QPushButton*>(dialog->GetDlgItem(1))->isDefault());
-    EXPECT_FALSE(dialog->GetDlgItem(1002)->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), dialog->GetDlgItem(IDOK));
+    EXPECT_TRUE(static_cast<QPushButton*>(dialog->GetDlgItem(IDOK))->isDefault());
+    EXPECT_FALSE(dialog->GetDlgItem(IDC_SHEET_FRAME)->isVisible());
     // Starting writes nothing: the scratch defaults file is gone again.
     EXPECT_TRUE(Snapshot(dir.path()).empty());
 }
@@ -115,18 +67,23 @@ TEST_F(MainDialog, EveryPageShowsTheLoadedValuesIncludingPagesNeverOpened) {
     WriteFile(dir / kConfigFileName, kServerConfig);
     auto dialog = Open();
     EXPECT_TRUE(dialog->GetLoadReport().configRead);
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1015)->text(), "2222");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT)->text(), "2222");
     std::uint32_t address = 0;
-    Control<CIPAddressEdit>(*dialog, kPageNetwork, 1016)->GetAddress(address);
+    Control<CIPAddressEdit>(*dialog, kPageNetwork, IDC_LISTEN_ADDRESS)->GetAddress(address);
     EXPECT_EQ(address, 0x0A010203u);
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1017)->text(), "7");
-    EXPECT_EQ(Control<QComboBox>(*dialog, kPageCrypto, 1023)->currentText(), "HMAC-SHA1");
-    EXPECT_EQ(Control<QComboBox>(*dialog, kPageUserRestrictions, 1040)->currentText(), "admin");
-    EXPECT_EQ(Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, 1041)->text(), "alice,bob");
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, 1003)->text(), "C:\\ssh\\sftp_server2.exe");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, IDC_MAX_BROADCASTS_PER_SECOND)->text(),
+              "7");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kPageCrypto, IDC_MACS)->currentText(), "HMAC-SHA1");
+    EXPECT_EQ(
+        Control<QComboBox>(*dialog, kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL)->currentText(),
+        "admin");
+    EXPECT_EQ(Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, IDC_ALLOW_USERS)->text(),
+              "alice,bob");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_SUBSYSTEM_SFTP)->text(),
+              "C:\\ssh\\sftp_server2.exe");
     // Defaults where the file says nothing.
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, 1004)->text(), "C:\\");
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageGeneral, 1010)->text(), "cmd.exe");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_USER_SFTP_DIRECTORY)->text(), "C:\\");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageGeneral, IDC_TERMINAL_PROVIDER)->text(), "cmd.exe");
     EXPECT_FALSE(std::filesystem::exists(dir / kDefaultsScratchFileName));
 }
 
@@ -171,14 +128,14 @@ TEST_F(MainDialog, EditsOnSeveralPagesWithSwitchesBetweenThemReachTheFile) {
     ShowAndSettle(*dialog);
 
     Choose(*dialog, kPageNetwork);
-    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, 1015);
+    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT);
     port->selectAll();
     TypeText(port, "2200");
     Choose(*dialog, kPageUserRestrictions);
-    auto* deny = Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, 1042);
+    auto* deny = Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, IDC_DENY_USERS);
     TypeText(deny, "guest");
     Choose(*dialog, kPageGeneral);
-    auto* maxConnections = Control<QLineEdit>(*dialog, kPageGeneral, 1011);
+    auto* maxConnections = Control<QLineEdit>(*dialog, kPageGeneral, IDC_MAX_CONNECTIONS);
     maxConnections->selectAll();
     TypeText(maxConnections, "50");
     // Back to a page left earlier: its edit is shown again, from the field.
@@ -213,7 +170,7 @@ TEST_F(MainDialog, CancelEscapeAndCloseLeaveEveryFileAsItWas) {
     WriteFile(dir / kBackupFileName, "an older backup\r\n");
     const auto before = Snapshot(dir.path());
     for (auto close : {+[](CServerConfigDlg& d) {
-                           QTest::mouseClick(static_cast<QPushButton*>(d.GetDlgItem(2)),
+                           QTest::mouseClick(static_cast<QPushButton*>(d.GetDlgItem(IDCANCEL)),
                                              Qt::LeftButton);
                        },
                        +[](CServerConfigDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); },
@@ -221,7 +178,7 @@ TEST_F(MainDialog, CancelEscapeAndCloseLeaveEveryFileAsItWas) {
         auto dialog = Open();
         ShowAndSettle(*dialog);
         Choose(*dialog, kPageNetwork);
-        TypeText(Control<QLineEdit>(*dialog, kPageNetwork, 1015), "9");
+        TypeText(Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT), "9");
         close(*dialog);
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_NE(dialog->result(), QDialog::Accepted);
@@ -243,7 +200,7 @@ TEST_F(MainDialog, FailedSaveKeepsTheDialogOpenAndTheFileIntact) {
     EXPECT_EQ(ReadFile(dir / kConfigFileName), config);
 
     // Mended, the next OK goes through.
-    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, 1015);
+    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT);
     port->setText("2222");
     PressOk(*dialog);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -252,7 +209,7 @@ TEST_F(MainDialog, FailedSaveKeepsTheDialogOpenAndTheFileIntact) {
 
 TEST(MainDialogOnADisk, SaveIntoAReadOnlyDirectoryFailsVisibly) {
     // A read-only file system stops root too, where permission bits do not.
-    testing::ScopedTmpfs disk(64 << 10);
+    ScopedTmpfs disk(64 << 10);
     if (!disk.Mounted())
         GTEST_SKIP() << disk.Problem();
     WriteFile(disk / kConfigFileName, kServerConfig);
@@ -260,7 +217,7 @@ TEST(MainDialogOnADisk, SaveIntoAReadOnlyDirectoryFailsVisibly) {
     CServerConfigDlg dialog(disk.path());
     dialog.show();
     ASSERT_EQ(disk.MakeReadOnly(), "");
-    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(1)), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDOK)), Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -276,7 +233,8 @@ TEST_F(MainDialog, APageThatCannotReadItsControlsStopsTheOk) {
     auto dialog = Open();
     ShowAndSettle(*dialog);
     Choose(*dialog, kPagePublicKey);
-    TypeText(Control<QLineEdit>(*dialog, kPagePublicKey, 1027), QString::fromUtf8("\xE2\x82\xAC"));
+    TypeText(Control<QLineEdit>(*dialog, kPagePublicKey, IDC_HOST_KEY_FILE),
+             QString::fromUtf8("\xE2\x82\xAC"));
     PressOk(*dialog);
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->GetSheet()->GetActiveIndex(), kPagePublicKey);
@@ -292,23 +250,23 @@ TEST_F(MainDialog, UnreadableConfigIsShownOnceTheDialogIsUp) {
     ShowAndSettle(*dialog);
     QTRY_COMPARE(messages.messages.size(), 1u);
     EXPECT_TRUE(messages.messages[0].contains("sshd2_config could not be read"));
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1015)->text(), "22");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT)->text(), "22");
 }
 
 TEST_F(MainDialog, DefaultsScratchFileThatCannotBeCreatedStillGivesTheDefaults) {
     std::filesystem::create_directory(dir / kDefaultsScratchFileName);
     WriteFile(dir / kConfigFileName, "Port 2022\r\n");
     auto dialog = Open();
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, 1015)->text(), "2022");
-    EXPECT_EQ(Control<QComboBox>(*dialog, kPageCrypto, 1022)->currentText(), "AnyCipher");
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageUser, 1025)->text(), "600");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT)->text(), "2022");
+    EXPECT_EQ(Control<QComboBox>(*dialog, kPageCrypto, IDC_CIPHERS)->currentText(), "AnyCipher");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageUser, IDC_LOGIN_GRACE_TIME)->text(), "600");
 }
 
 TEST_F(MainDialog, F1ShowsNoHelpAndChangesNothing) {
     auto dialog = Open();
     ShowAndSettle(*dialog);
-    for (QWidget* target :
-         {dialog->GetDlgItem(1), dialog->GetDlgItem(2), static_cast<QWidget*>(dialog->GetTree())}) {
+    for (QWidget* target : {dialog->GetDlgItem(IDOK), dialog->GetDlgItem(IDCANCEL),
+                            static_cast<QWidget*>(dialog->GetTree())}) {
         target->setFocus();
         QTest::keyClick(target, Qt::Key_F1);
         EXPECT_TRUE(dialog->isVisible());
@@ -317,37 +275,81 @@ TEST_F(MainDialog, F1ShowsNoHelpAndChangesNothing) {
     EXPECT_TRUE(Snapshot(dir.path()).empty());
 }
 
+// Every value control and the keys its tooltip names; no other control has
+// a tooltip.
+struct ControlKeys {
+    int page;
+    int id;
+    const char* keys;
+};
+
+// clang-format off
+const ControlKeys kControlKeys[] = {
+    {kPageGeneral,          IDC_MAX_CONNECTIONS,                "MaxConnections"},
+    {kPageGeneral,          IDC_LOG_ERRORS,                     "EventLogFilter"},
+    {kPageGeneral,          IDC_LOG_WARNINGS,                   "EventLogFilter"},
+    {kPageGeneral,          IDC_LOG_INFORMATION,                "EventLogFilter"},
+    {kPageGeneral,          IDC_IDLE_TIMEOUT,                   "IdleTimeout"},
+    {kPageGeneral,          IDC_BANNER_MESSAGE_FILE,            "BannerMessageFile"},
+    {kPageGeneral,          IDC_TERMINAL_PROVIDER,              "TerminalProvider"},
+    {kPageNetwork,          IDC_PORT,                           "Port"},
+    {kPageNetwork,          IDC_LISTEN_ADDRESS,                 "ListenAddress"},
+    {kPageNetwork,          IDC_REQUIRE_REVERSE_MAPPING,        "RequireReverseMapping"},
+    {kPageNetwork,          IDC_MAX_BROADCASTS_PER_SECOND,      "MaxBroadcastsPerSecond"},
+    {kPageNetwork,          IDC_NO_DELAY,                       "NoDelay"},
+    {kPageNetwork,          IDC_KEEP_ALIVE,                     "KeepAlive"},
+    {kPageCrypto,           IDC_CIPHERS,                        "Ciphers"},
+    {kPageCrypto,           IDC_MACS,                           "MACs"},
+    {kPageCrypto,           IDC_REKEY_INTERVAL_SECONDS,         "RekeyIntervalSeconds"},
+    {kPageUser,             IDC_LOGIN_GRACE_TIME,               "LoginGraceTime"},
+    {kPageUser,             IDC_PERMIT_EMPTY_PASSWORDS,         "PermitEmptyPasswords"},
+    {kPageUser,             IDC_USER_CONFIG_DIRECTORY,          "UserConfigDirectory"},
+    {kPageUser,             IDC_AUTHORIZATION_FILE,             "AuthorizationFile"},
+    {kPageUser,             IDC_PRIVATE_WINDOW_STATION,         "PrivateWindowStation"},
+    {kPagePublicKey,        IDC_HOST_KEY_FILE,                  "HostKeyFile"},
+    {kPagePublicKey,        IDC_PUBLIC_HOST_KEY_FILE,           "PublicHostKeyFile"},
+    {kPagePublicKey,        IDC_RANDOM_SEED_FILE,               "RandomSeedFile"},
+    {kPageTunneling,        IDC_ALLOW_TCP_FORWARDING,           "AllowTcpForwarding"},
+    {kPageTunneling,        IDC_ALLOW_TCP_FORWARDING_FOR_USERS, "AllowTcpForwardingForUsers"},
+    {kPageTunneling,        IDC_DENY_TCP_FORWARDING_FOR_USERS,  "DenyTcpForwardingForUsers"},
+    {kPageAuthentication,   IDC_PASSWORD_GUESSES,               "PasswordGuesses"},
+    {kPageAuthentication,   IDC_REQUIRE_PUBLIC_KEY,             "AllowedAuthentications, RequiredAuthentications"},
+    {kPageHostRestrictions, IDC_ALLOW_HOSTS,                    "AllowHosts"},
+    {kPageHostRestrictions, IDC_DENY_HOSTS,                     "DenyHosts"},
+    {kPageUserRestrictions, IDC_ALLOW_USERS,                    "AllowUsers"},
+    {kPageUserRestrictions, IDC_DENY_USERS,                     "DenyUsers"},
+    {kPageUserRestrictions, IDC_PERMIT_ROOT_LOGIN,              "PermitRootLogin"},
+    {kPageUserRestrictions, IDC_PERMIT_USER_TERMINAL,           "PermitUserTerminal"},
+    {kPageSFTP,             IDC_SUBSYSTEM_SFTP,                 "subsystem-sftp"},
+    {kPageSFTP,             IDC_USER_SFTP_DIRECTORY,            "UserSFTPDirectory"},
+    {kPageSFTP,             IDC_ALLOW_FULL_SFTP,                "AllowFullSFTP"},
+};
+// clang-format on
+
 TEST_F(MainDialog, ValueControlsCarryTheirLabelAndTheirKey) {
     auto dialog = Open();
-    std::size_t count = 0;
-    const resources::ControlKey* keys = resources::ControlKeyTable(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const int page = keys[i].templateId - 106;
-        QWidget* control = Control(*dialog, page, keys[i].controlId);
+    std::set<std::pair<int, int>> described;
+    for (const ControlKeys& c : kControlKeys) {
+        QWidget* control = Control(*dialog, c.page, c.id);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->toolTip(), keys[i].key);
-        EXPECT_FALSE(control->accessibleName().isEmpty()) << keys[i].key;
+        EXPECT_EQ(control->toolTip(), c.keys);
+        EXPECT_FALSE(control->accessibleName().isEmpty()) << c.keys;
+        described.insert({c.page, c.id});
     }
-    EXPECT_EQ(Control(*dialog, kPageNetwork, 1015)->accessibleName(), "Port");
-    EXPECT_EQ(Control(*dialog, kPageGeneral, 1011)->accessibleName(),
+    for (int page = 0; page < kPageCount; ++page) {
+        for (const CCreatedControl& control : dialog->GetPage(page)->GetControls().All()) {
+            if (!described.count({page, control.row->id})) {
+                EXPECT_TRUE(control.widget->toolTip().isEmpty())
+                    << "page " << page << " control " << control.row->id;
+            }
+        }
+    }
+    EXPECT_EQ(Control(*dialog, kPageNetwork, IDC_PORT)->accessibleName(), "Port");
+    EXPECT_EQ(Control(*dialog, kPageGeneral, IDC_MAX_CONNECTIONS)->accessibleName(),
               "Maximum number of connections");
-    EXPECT_EQ(Control(*dialog, kPageGeneral, 1012)->accessibleName(), "Warnings");
-    EXPECT_EQ(Control(*dialog, kPageSFTP, 1005)->accessibleName(), "Allow full SFTP for users");
-}
-
-TEST_F(MainDialog, RenderTheDialogWithEachPageToAPicture) {
-    WriteFile(dir / kConfigFileName, kServerConfig);
-    auto dialog = Open();
-    ShowAndSettle(*dialog);
-    const QString pictures = QStringLiteral(CORVALE_PICTURE_DIR);
-    ASSERT_TRUE(QDir().mkpath(pictures));
-    for (int i = 0; i < kPageCount; ++i) {
-        Choose(*dialog, i);
-        QCoreApplication::processEvents();
-        const QImage image = dialog->grab().toImage();
-        EXPECT_EQ(image.size(), dialog->size());
-        EXPECT_TRUE(image.save(pictures + QStringLiteral("/main-dialog-page-%1.png").arg(i)));
-    }
+    EXPECT_EQ(Control(*dialog, kPageGeneral, IDC_LOG_WARNINGS)->accessibleName(), "Warnings");
+    EXPECT_EQ(Control(*dialog, kPageSFTP, IDC_ALLOW_FULL_SFTP)->accessibleName(),
+              "Allow full SFTP for users");
 }
 
 TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithAnError) {
@@ -374,4 +376,4 @@ TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithAnError) {
 }
 
 }  // namespace
-}  // namespace corvale
+}  // namespace corvale::testing

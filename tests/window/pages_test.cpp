@@ -1,15 +1,11 @@
 // The pages in their sheet: activation, leaving and coming back, browsing,
-// layout and keyboard order; and pictures of every page for a person to see.
+// layout and keyboard order.
 #include "tests/window/window_test_support.h"
 
-#include "document/reader.h"
-#include "document/texts.h"
 #include "window/platform/controls.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QDir>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -25,22 +21,34 @@ const resources::DialogTemplate& TemplateOf(const CPropertyPage* page) {
 
 TEST(Pages, HaveTheirTemplatesAndCaptionsInPageOrder) {
     SettingsRecord record;
-    const char* const captions[] = {"General Settings",
-                                    "Network Settings",
-                                    "Crypto Settings",
-                                    "User Settings",
-                                    "Server Host Key Settings",
-                                    "Tunneling Settings",
-                                    "Authentication Methods Settings",
-                                    "Host Restrictions",
-                                    "User Restrictions",
-                                    "SFTP Settings"};
+    struct Expected {
+        int templateId;
+        const char* caption;
+    };
+    // clang-format off
+    const Expected expected[] = {
+        {IDD_PAGE_GENERAL,           "General Settings"},
+        {IDD_PAGE_NETWORK,           "Network Settings"},
+        {IDD_PAGE_CRYPTO,            "Crypto Settings"},
+        {IDD_PAGE_USER,              "User Settings"},
+        {IDD_PAGE_PUBLIC_KEY,        "Server Host Key Settings"},
+        {IDD_PAGE_TUNNELING,         "Tunneling Settings"},
+        {IDD_PAGE_AUTHENTICATION,    "Authentication Methods Settings"},
+        {IDD_PAGE_HOST_RESTRICTIONS, "Host Restrictions"},
+        {IDD_PAGE_USER_RESTRICTIONS, "User Restrictions"},
+        {IDD_PAGE_SFTP,              "SFTP Settings"},
+    };
+    // clang-format on
+    static_assert(std::size(expected) == kPageCount);
     for (int i = 0; i < kPageCount; ++i) {
         auto page = CreateSettingsPage(i, record);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->GetTemplateId(), 106 + i);
-        EXPECT_EQ(page->GetCaption(), captions[i]);
+        EXPECT_EQ(page->GetTemplateId(), expected[i].templateId);
+        EXPECT_EQ(page->GetCaption(), expected[i].caption);
         EXPECT_FALSE(page->HasWindow());
+        auto* settingsPage = qobject_cast<CSettingsPage*>(page.get());
+        ASSERT_NE(settingsPage, nullptr);
+        EXPECT_EQ(settingsPage->GetPageIndex(), i);
     }
     EXPECT_EQ(CreateSettingsPage(kPageCount, record), nullptr);
 }
@@ -48,13 +56,13 @@ TEST(Pages, HaveTheirTemplatesAndCaptionsInPageOrder) {
 TEST_F(SheetFixture, FirstActivationCreatesControlsFillsCombosAndShowsFields) {
     record.crypto.m_strMACs = "hmac-md5";
     CPropertyPage* crypto = Page(kPageCrypto);
-    EXPECT_EQ(crypto->GetDlgItem(1023), nullptr);
+    EXPECT_EQ(crypto->GetDlgItem(IDC_MACS), nullptr);
     EXPECT_FALSE(crypto->UpdateData(false));  // no controls to exchange with yet
 
     ASSERT_TRUE(sheet->SetActivePage(kPageCrypto));
     ASSERT_TRUE(crypto->HasWindow());
-    auto* ciphers = Control<QComboBox>(kPageCrypto, 1022);
-    auto* macs = Control<QComboBox>(kPageCrypto, 1023);
+    auto* ciphers = Control<QComboBox>(kPageCrypto, IDC_CIPHERS);
+    auto* macs = Control<QComboBox>(kPageCrypto, IDC_MACS);
     ASSERT_TRUE(ciphers && macs);
     QStringList items;
     for (int i = 0; i < ciphers->count(); ++i)
@@ -98,7 +106,7 @@ TEST_F(SheetFixture, LeavingAPageKeepsTheTypedValueAndComingBackShowsTheField) {
     record.network.m_strPort = "22";
     ShowHost();
     ASSERT_TRUE(sheet->SetActivePage(kPageNetwork));
-    auto* port = Control<QLineEdit>(kPageNetwork, 1015);
+    auto* port = Control<QLineEdit>(kPageNetwork, IDC_PORT);
     port->selectAll();
     TypeText(port, "2200");
     EXPECT_EQ(record.network.m_strPort, "22");  // edits live in the control until the page is left
@@ -140,17 +148,17 @@ void PrintTo(const BrowseCase& c, std::ostream* out) {
 }
 
 const BrowseCase kBrowseCases[] = {
-    {"TerminalProvider", kPageGeneral, 1043, 1010,
+    {"TerminalProvider", kPageGeneral, IDC_BROWSE_TERMINAL_PROVIDER, IDC_TERMINAL_PROVIDER,
      FieldOf<&SettingsRecord::general, &GeneralSettings::m_strTerminalProvider>},
-    {"BannerMessageFile", kPageGeneral, 1044, 1007,
+    {"BannerMessageFile", kPageGeneral, IDC_BROWSE_BANNER_MESSAGE_FILE, IDC_BANNER_MESSAGE_FILE,
      FieldOf<&SettingsRecord::general, &GeneralSettings::m_strBannerMessageFile>},
-    {"HostKeyFile", kPagePublicKey, 1045, 1027,
+    {"HostKeyFile", kPagePublicKey, IDC_BROWSE_HOST_KEY_FILE, IDC_HOST_KEY_FILE,
      FieldOf<&SettingsRecord::publicKey, &PublicKeySettings::m_strHostKeyFile>},
-    {"PublicHostKeyFile", kPagePublicKey, 1009, 1028,
+    {"PublicHostKeyFile", kPagePublicKey, IDC_BROWSE_PUBLIC_HOST_KEY_FILE, IDC_PUBLIC_HOST_KEY_FILE,
      FieldOf<&SettingsRecord::publicKey, &PublicKeySettings::m_strPublicHostKeyFile>},
-    {"RandomSeedFile", kPagePublicKey, 1010, 1029,
+    {"RandomSeedFile", kPagePublicKey, IDC_BROWSE_RANDOM_SEED_FILE, IDC_RANDOM_SEED_FILE,
      FieldOf<&SettingsRecord::publicKey, &PublicKeySettings::m_strRandomSeedFile>},
-    {"SubsystemSftpHidden", kPageSFTP, 1008, 1003,
+    {"SubsystemSftpHidden", kPageSFTP, IDC_BROWSE_SUBSYSTEM_SFTP, IDC_SUBSYSTEM_SFTP,
      FieldOf<&SettingsRecord::sftp, &SftpSettings::m_strSubsystemSftp>},
 };
 
@@ -189,9 +197,9 @@ TEST_F(SheetFixture, BrowseOkUndoesPendingEditsOnThePageCancelKeepsThem) {
     record.general.m_strMaxConnections = "10";
     ShowHost();
     ASSERT_TRUE(sheet->SetActivePage(kPageGeneral));
-    auto* connections = Control<QLineEdit>(kPageGeneral, 1011);
-    auto* errors = Control<QAbstractButton>(kPageGeneral, 1014);
-    auto* banner = Control<QAbstractButton>(kPageGeneral, 1044);
+    auto* connections = Control<QLineEdit>(kPageGeneral, IDC_MAX_CONNECTIONS);
+    auto* errors = Control<QAbstractButton>(kPageGeneral, IDC_LOG_ERRORS);
+    auto* banner = Control<QAbstractButton>(kPageGeneral, IDC_BROWSE_BANNER_MESSAGE_FILE);
     connections->selectAll();
     TypeText(connections, "99");
     errors->click();
@@ -221,7 +229,7 @@ TEST_F(SheetFixture, BrowsedPathTheCodePageCannotHoldChangesNothing) {
     ASSERT_TRUE(sheet->SetActivePage(kPagePublicKey));
     ScopedFileDialogAnswer ok(QString::fromUtf8("/keys/\xE2\x82\xAC.key"));
     ScopedMessageCatcher boxes;
-    Control<QAbstractButton>(kPagePublicKey, 1045)->click();
+    Control<QAbstractButton>(kPagePublicKey, IDC_BROWSE_HOST_KEY_FILE)->click();
     EXPECT_EQ(record.publicKey.m_strHostKeyFile, "old");
     ASSERT_EQ(boxes.messages.size(), 1u);
     EXPECT_TRUE(boxes.messages[0].contains("HostKeyFile"));
@@ -313,15 +321,16 @@ TEST_P(PageLayout, TextsFitTheirRectangles) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FontScales, PageLayout, ::testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(FontScales, PageLayout, ::testing::Values(1, 2),
+                         [](const auto& info) { return "x" + std::to_string(info.param); });
 
 // The control a focused widget belongs to (an address field belongs to its
 // address control).
 int ControlOf(QWidget* widget) {
     for (; widget != nullptr; widget = widget->parentWidget())
-        if (ControlId(widget) != resources::kNoId)
+        if (ControlId(widget) != IDC_STATIC)
             return ControlId(widget);
-    return resources::kNoId;
+    return IDC_STATIC;
 }
 
 TEST_F(SheetFixture, TabFollowsTemplateOrderSkippingHiddenControls) {
@@ -344,36 +353,6 @@ TEST_F(SheetFixture, TabFollowsTemplateOrderSkippingHiddenControls) {
         cycle.push_back(expected.front());  // Tab wraps around to the first
         EXPECT_EQ(visited, cycle) << "page " << Page(index)->GetTemplateId();
     }
-}
-
-// ----- pictures ------------------------------------------------------------
-
-// Renders every page, filled with the built-in defaults, to a PNG file under
-// the build tree, for a person to look at; and the main dialog's bare
-// template beside them.
-TEST_F(SheetFixture, RenderEveryPageToAPicture) {
-    ApplyConfigText(DefaultsText(), record);
-    record.crypto.m_strCiphers = "aes128-cbc,3des-cbc,blowfish-cbc";
-    record.hostRestrictions.m_strAllowHosts =
-        "localhost, foo.bar.com, 10.0.0.*, 192.168.1.1, ssh.example.org, admin-workstation";
-    const QString dir = QStringLiteral(CORVALE_PICTURE_DIR);
-    ASSERT_TRUE(QDir().mkpath(dir));
-    ShowHost();
-    for (int index = 0; index < kPageCount; ++index) {
-        ASSERT_TRUE(sheet->SetActivePage(index));
-        CPropertyPage* page = Page(index);
-        const QImage image = page->grab().toImage();
-        EXPECT_EQ(image.size(), page->size() * image.devicePixelRatio());
-        const QString file = QStringLiteral("%1/page-%2.png").arg(dir).arg(page->GetTemplateId());
-        EXPECT_TRUE(image.save(file)) << file.toStdString();
-    }
-
-    QWidget mainDialog;
-    const CDialogControls controls =
-        CreateDialogControls(&mainDialog, *resources::FindDialogTemplate(102));
-    mainDialog.setFixedSize(controls.Units().ToPixels(357, 221));
-    mainDialog.show();
-    EXPECT_TRUE(mainDialog.grab().toImage().save(dir + "/dialog-102.png"));
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Shared pieces of the window tests: answering dialogs, switching the code
-// page, and a sheet with the ten pages over one settings record.
+// page, typing, finding a page's controls, a sheet with the ten pages over one
+// settings record, and the main dialog over a scratch directory.
 #pragma once
 
 #include "resources/dialog_templates.h"
+#include "resources/resource.h"
+#include "tests/support/test_files.h"
+#include "window/app/server_config_dlg.h"
 #include "window/pages/settings_pages.h"
 #include "window/platform/code_page.h"
 #include "window/platform/file_dialog.h"
@@ -10,7 +14,9 @@
 #include "window/platform/property_sheet.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -79,6 +85,22 @@ inline void TypeText(QWidget* target, const QString& text) {
     }
 }
 
+// Shows `window` and makes it active, so that typing reaches the focus.
+inline bool ShowActive(QWidget* window) {
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
+}
+
+// Control `id` of `page` as a `Widget`; a failure of the test when the page
+// has no such control.
+template <typename Widget = QWidget>
+Widget* PageControl(const CPropertyPage* page, int id) {
+    auto* control = qobject_cast<Widget*>(page->GetDlgItem(id));
+    EXPECT_NE(control, nullptr) << "template " << page->GetTemplateId() << " control " << id;
+    return control;
+}
+
 // One settings record, its ten pages and a sheet in a shown window, as the
 // main dialog will hold them.
 class SheetFixture : public ::testing::Test {
@@ -95,9 +117,7 @@ protected:
     // Shows the window and makes it active, so typing reaches the focus.
     void ShowHost() {
         host->resize(sheet->sizeHint());
-        host->show();
-        host->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(host.get()));
+        ASSERT_TRUE(ShowActive(host.get()));
     }
 
     // Activates every page once in page order, then the first, as the main
@@ -112,9 +132,7 @@ protected:
 
     template <typename Widget = QWidget>
     Widget* Control(int page, int id) {
-        auto* control = qobject_cast<Widget*>(Page(page)->GetDlgItem(id));
-        EXPECT_NE(control, nullptr) << "page " << page << " control " << id;
-        return control;
+        return PageControl<Widget>(Page(page), id);
     }
 
     SettingsRecord record;
@@ -122,6 +140,46 @@ protected:
     // Destroyed before the pages: the sheet must give them back undeleted.
     std::unique_ptr<QWidget> host;
     CPropertySheet* sheet = nullptr;
+};
+
+// A configuration with values on several pages, hidden controls included.
+inline const std::string kServerConfig =
+    "Port 2222\r\n"
+    "ListenAddress 10.1.2.3\r\n"
+    "MACs HMAC-SHA1\r\n"
+    "AllowUsers alice,bob\r\n"
+    "PermitUserTerminal admin\r\n"
+    "MaxBroadcastsPerSecond 7\r\n"
+    "subsystem-sftp \"C:/ssh/sftp_server2.exe\"\r\n";
+
+// The main dialog over the files of a scratch directory.
+class MainDialogFixture : public ::testing::Test {
+protected:
+    std::unique_ptr<CServerConfigDlg> Open() {
+        return std::make_unique<CServerConfigDlg>(dir.path());
+    }
+
+    static void ShowAndSettle(CServerConfigDlg& dialog) {
+        ASSERT_TRUE(ShowActive(&dialog));
+        QCoreApplication::processEvents();
+    }
+
+    template <typename Widget = QWidget>
+    static Widget* Control(const CServerConfigDlg& dialog, int page, int id) {
+        return PageControl<Widget>(dialog.GetPage(page), id);
+    }
+
+    // Picks page `page` in the tree, as a click would.
+    static void Choose(CServerConfigDlg& dialog, int page) {
+        dialog.GetTree()->setCurrentItem(dialog.GetTree()->topLevelItem(0)->child(page));
+        ASSERT_EQ(dialog.GetSheet()->GetActiveIndex(), page);
+    }
+
+    static void PressOk(CServerConfigDlg& dialog) {
+        QTest::mouseClick(static_cast<QPushButton*>(dialog.GetDlgItem(IDOK)), Qt::LeftButton);
+    }
+
+    TempDir dir;
 };
 
 }  // namespace corvale::testing

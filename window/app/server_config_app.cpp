@@ -1,3 +1,5 @@
+// Starts the application, turns a missing display into one clear line,
+// and runs the main dialog.
 #include "window/app/server_config_app.h"
 
 #include "document/reader.h"

@@ -1,6 +1,9 @@
+// The main dialog at work: its controls, tree and sheet, the load at start
+// and the save on OK.
 #include "window/app/server_config_dlg.h"
 
 #include "resources/dialog_templates.h"
+#include "resources/resource.h"
 #include "window/platform/message_box.h"
 
 #include <QKeyEvent>
@@ -12,11 +15,6 @@
 
 namespace corvale {
 namespace {
-
-constexpr int IDOK = 1;
-constexpr int IDCANCEL = 2;
-constexpr int IDC_SHEET_MARKER = 1002;
-constexpr int IDC_TREE = 1006;
 
 // Tree labels, in page order.
 constexpr const char* kTreeLabels[kPageCount] = {
@@ -75,7 +73,7 @@ bool CServerConfigDlg::OnInitDialog() {
     m_sheet = new CPropertySheet(this);
     for (const auto& page : m_pages)
         m_sheet->AddPage(page.get());
-    QWidget* marker = GetDlgItem(IDC_SHEET_MARKER);
+    QWidget* marker = GetDlgItem(IDC_SHEET_FRAME);
     marker->hide();
     m_sheet->move(marker->pos());
     m_sheet->resize(m_sheet->sizeHint());

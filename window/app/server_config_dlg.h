@@ -2,7 +2,7 @@
 // (one at a time, in an embedded sheet), OK and Cancel.
 //
 // Construction runs the whole initialisation (OnInitDialog): the controls of
-// template 102, the ten pages in page order, the tree, one activation of
+// its template, the ten pages in page order, the tree, one activation of
 // every page so each has its controls, the load from `directory`, and the
 // fields pushed into every page. Problems of the load are shown once the
 // dialog is on screen, before anything can be saved.
@@ -11,6 +11,7 @@
 #include "document/reader.h"
 #include "document/settings.h"
 #include "document/writer.h"
+#include "resources/resource.h"
 #include "window/pages/settings_pages.h"
 #include "window/platform/dialog_builder.h"
 #include "window/platform/property_sheet.h"
@@ -31,7 +32,7 @@ namespace corvale {
 class CServerConfigDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int IDD = 102;
+    static constexpr int IDD = IDD_SERVER_CONFIG_DIALOG;
 
     // Works on the configuration files in `directory` (the program's own
     // directory when run as the program).
@@ -42,7 +43,8 @@ public:
     CPropertyPage* GetPage(int index) const;
     CPropertySheet* GetSheet() const { return m_sheet; }
     QTreeWidget* GetTree() const { return m_wndTree; }
-    // The control of template 102 with this id (1 OK, 2 Cancel, 1002, 1006).
+    // The control of the dialog's template with this id (IDOK, IDCANCEL,
+    // IDC_SHEET_FRAME, IDC_TREE).
     QWidget* GetDlgItem(int id) const { return m_controls.Find(id); }
 
     const SettingsRecord& GetRecord() const { return m_record; }

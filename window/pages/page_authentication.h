@@ -1,15 +1,15 @@
-// The "Authentication" settings page (template 112).
+// The "Authentication" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageAuthentication : public CPropertyPage {
+class CPageAuthentication : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 112;
+    static constexpr int IDD = IDD_PAGE_AUTHENTICATION;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageAuthentication(AuthenticationSettings& fields, QWidget* parent = nullptr);

@@ -1,15 +1,15 @@
-// The "Encryption" settings page (template 108).
+// The "Encryption" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageCrypto : public CPropertyPage {
+class CPageCrypto : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 108;
+    static constexpr int IDD = IDD_PAGE_CRYPTO;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageCrypto(CryptoSettings& fields, QWidget* parent = nullptr);

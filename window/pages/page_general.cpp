@@ -1,29 +1,30 @@
+// The "General" page's fields and their controls, and its "..." buttons.
 #include "window/pages/page_general.h"
 
 namespace corvale {
 
 CPageGeneral::CPageGeneral(GeneralSettings& fields, QWidget* parent)
-    : CPropertyPage(IDD, parent), m_fields(fields) {
-    MapClicked(1043, [this] { OnBrowseTerminalProvider(); });
-    MapClicked(1044, [this] { OnBrowseBannerMessageFile(); });
+    : CSettingsPage(IDD, kPageGeneral, parent), m_fields(fields) {
+    MapClicked(IDC_BROWSE_TERMINAL_PROVIDER, [this] { OnBrowseTerminalProvider(); });
+    MapClicked(IDC_BROWSE_BANNER_MESSAGE_FILE, [this] { OnBrowseBannerMessageFile(); });
 }
 
 void CPageGeneral::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, 1010, m_fields.m_strTerminalProvider, "TerminalProvider");
-    DDX_Text(pDX, 1011, m_fields.m_strMaxConnections, "MaxConnections");
-    DDX_Text(pDX, 1013, m_fields.m_strIdleTimeout, "IdleTimeout");
-    DDX_Text(pDX, 1007, m_fields.m_strBannerMessageFile, "BannerMessageFile");
-    DDX_Check(pDX, 1014, m_fields.m_bLogErrors);
-    DDX_Check(pDX, 1006, m_fields.m_bLogInformation);
-    DDX_Check(pDX, 1012, m_fields.m_bLogWarnings);
+    DDX_Text(pDX, IDC_TERMINAL_PROVIDER, m_fields.m_strTerminalProvider);
+    DDX_Text(pDX, IDC_MAX_CONNECTIONS, m_fields.m_strMaxConnections);
+    DDX_Text(pDX, IDC_IDLE_TIMEOUT, m_fields.m_strIdleTimeout);
+    DDX_Text(pDX, IDC_BANNER_MESSAGE_FILE, m_fields.m_strBannerMessageFile);
+    DDX_Check(pDX, IDC_LOG_ERRORS, m_fields.m_bLogErrors);
+    DDX_Check(pDX, IDC_LOG_INFORMATION, m_fields.m_bLogInformation);
+    DDX_Check(pDX, IDC_LOG_WARNINGS, m_fields.m_bLogWarnings);
 }
 
 void CPageGeneral::OnBrowseTerminalProvider() {
-    BrowseForFile(m_fields.m_strTerminalProvider, "TerminalProvider");
+    BrowseForFile(m_fields.m_strTerminalProvider, IDC_TERMINAL_PROVIDER);
 }
 
 void CPageGeneral::OnBrowseBannerMessageFile() {
-    BrowseForFile(m_fields.m_strBannerMessageFile, "BannerMessageFile");
+    BrowseForFile(m_fields.m_strBannerMessageFile, IDC_BANNER_MESSAGE_FILE);
 }
 
 }  // namespace corvale

@@ -1,15 +1,15 @@
-// The "General" settings page (template 106).
+// The "General" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageGeneral : public CPropertyPage {
+class CPageGeneral : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 106;
+    static constexpr int IDD = IDD_PAGE_GENERAL;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageGeneral(GeneralSettings& fields, QWidget* parent = nullptr);

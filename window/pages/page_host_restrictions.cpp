@@ -1,13 +1,14 @@
+// The "Host Restrictions" page's fields and their controls.
 #include "window/pages/page_host_restrictions.h"
 
 namespace corvale {
 
 CPageHostRestrictions::CPageHostRestrictions(HostRestrictionsSettings& fields, QWidget* parent)
-    : CPropertyPage(IDD, parent), m_fields(fields) {}
+    : CSettingsPage(IDD, kPageHostRestrictions, parent), m_fields(fields) {}
 
 void CPageHostRestrictions::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, 1038, m_fields.m_strAllowHosts, "AllowHosts");
-    DDX_Text(pDX, 1039, m_fields.m_strDenyHosts, "DenyHosts");
+    DDX_Text(pDX, IDC_ALLOW_HOSTS, m_fields.m_strAllowHosts);
+    DDX_Text(pDX, IDC_DENY_HOSTS, m_fields.m_strDenyHosts);
 }
 
 }  // namespace corvale

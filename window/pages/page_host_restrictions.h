@@ -1,15 +1,15 @@
-// The "Host Restrictions" settings page (template 113).
+// The "Host Restrictions" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageHostRestrictions : public CPropertyPage {
+class CPageHostRestrictions : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 113;
+    static constexpr int IDD = IDD_PAGE_HOST_RESTRICTIONS;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageHostRestrictions(HostRestrictionsSettings& fields, QWidget* parent = nullptr);

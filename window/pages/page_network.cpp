@@ -1,18 +1,18 @@
+// The "Network" page's fields and their controls.
 #include "window/pages/page_network.h"
 
 namespace corvale {
 
 CPageNetwork::CPageNetwork(NetworkSettings& fields, QWidget* parent)
-    : CPropertyPage(IDD, parent), m_fields(fields) {}
+    : CSettingsPage(IDD, kPageNetwork, parent), m_fields(fields) {}
 
 void CPageNetwork::DoDataExchange(CDataExchange* pDX) {
-    DDX_Control(pDX, 1016, m_ctlListenAddress);
-    DDX_IPAddress(pDX, 1016, m_fields.m_addrListenAddress);
-    DDX_Text(pDX, 1015, m_fields.m_strPort, "Port");
-    DDX_Check(pDX, 1005, m_fields.m_bRequireReverseMapping);
-    DDX_Text(pDX, 1017, m_fields.m_strMaxBroadcastsPerSecond, "MaxBroadcastsPerSecond");
-    DDX_Check(pDX, 1018, m_fields.m_bNoDelay);
-    DDX_Check(pDX, 1019, m_fields.m_bKeepAlive);
+    DDX_IPAddress(pDX, IDC_LISTEN_ADDRESS, m_fields.m_addrListenAddress);
+    DDX_Text(pDX, IDC_PORT, m_fields.m_strPort);
+    DDX_Check(pDX, IDC_REQUIRE_REVERSE_MAPPING, m_fields.m_bRequireReverseMapping);
+    DDX_Text(pDX, IDC_MAX_BROADCASTS_PER_SECOND, m_fields.m_strMaxBroadcastsPerSecond);
+    DDX_Check(pDX, IDC_NO_DELAY, m_fields.m_bNoDelay);
+    DDX_Check(pDX, IDC_KEEP_ALIVE, m_fields.m_bKeepAlive);
 }
 
 }  // namespace corvale

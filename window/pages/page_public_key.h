@@ -1,15 +1,15 @@
-// The "Server Host Key" settings page (template 110).
+// The "Server Host Key" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPagePublicKey : public CPropertyPage {
+class CPagePublicKey : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 110;
+    static constexpr int IDD = IDD_PAGE_PUBLIC_KEY;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPagePublicKey(PublicKeySettings& fields, QWidget* parent = nullptr);

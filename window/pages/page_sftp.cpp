@@ -1,20 +1,21 @@
+// The "SFTP Server" page's fields and their controls, and its "..." buttons.
 #include "window/pages/page_sftp.h"
 
 namespace corvale {
 
 CPageSFTP::CPageSFTP(SftpSettings& fields, QWidget* parent)
-    : CPropertyPage(IDD, parent), m_fields(fields) {
-    MapClicked(1008, [this] { OnBrowseSubsystemSftp(); });
+    : CSettingsPage(IDD, kPageSFTP, parent), m_fields(fields) {
+    MapClicked(IDC_BROWSE_SUBSYSTEM_SFTP, [this] { OnBrowseSubsystemSftp(); });
 }
 
 void CPageSFTP::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, 1003, m_fields.m_strSubsystemSftp, "subsystem-sftp");
-    DDX_Text(pDX, 1004, m_fields.m_strUserSftpDirectory, "UserSFTPDirectory");
-    DDX_Text(pDX, 1005, m_fields.m_strAllowFullSftp, "AllowFullSFTP");
+    DDX_Text(pDX, IDC_SUBSYSTEM_SFTP, m_fields.m_strSubsystemSftp);
+    DDX_Text(pDX, IDC_USER_SFTP_DIRECTORY, m_fields.m_strUserSftpDirectory);
+    DDX_Text(pDX, IDC_ALLOW_FULL_SFTP, m_fields.m_strAllowFullSftp);
 }
 
 void CPageSFTP::OnBrowseSubsystemSftp() {
-    BrowseForFile(m_fields.m_strSubsystemSftp, "subsystem-sftp");
+    BrowseForFile(m_fields.m_strSubsystemSftp, IDC_SUBSYSTEM_SFTP);
 }
 
 }  // namespace corvale

@@ -1,15 +1,15 @@
-// The "SFTP Server" settings page (template 115).
+// The "SFTP Server" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageSFTP : public CPropertyPage {
+class CPageSFTP : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 115;
+    static constexpr int IDD = IDD_PAGE_SFTP;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageSFTP(SftpSettings& fields, QWidget* parent = nullptr);

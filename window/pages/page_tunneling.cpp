@@ -1,14 +1,15 @@
+// The "Tunneling" page's fields and their controls.
 #include "window/pages/page_tunneling.h"
 
 namespace corvale {
 
 CPageTunneling::CPageTunneling(TunnelingSettings& fields, QWidget* parent)
-    : CPropertyPage(IDD, parent), m_fields(fields) {}
+    : CSettingsPage(IDD, kPageTunneling, parent), m_fields(fields) {}
 
 void CPageTunneling::DoDataExchange(CDataExchange* pDX) {
-    DDX_Check(pDX, 1030, m_fields.m_bAllowTcpForwarding);
-    DDX_Text(pDX, 1031, m_fields.m_strAllowTcpForwardingForUsers, "AllowTcpForwardingForUsers");
-    DDX_Text(pDX, 1032, m_fields.m_strDenyTcpForwardingForUsers, "DenyTcpForwardingForUsers");
+    DDX_Check(pDX, IDC_ALLOW_TCP_FORWARDING, m_fields.m_bAllowTcpForwarding);
+    DDX_Text(pDX, IDC_ALLOW_TCP_FORWARDING_FOR_USERS, m_fields.m_strAllowTcpForwardingForUsers);
+    DDX_Text(pDX, IDC_DENY_TCP_FORWARDING_FOR_USERS, m_fields.m_strDenyTcpForwardingForUsers);
 }
 
 }  // namespace corvale

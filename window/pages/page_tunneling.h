@@ -1,15 +1,15 @@
-// The "Tunneling" settings page (template 111).
+// The "Tunneling" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageTunneling : public CPropertyPage {
+class CPageTunneling : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 111;
+    static constexpr int IDD = IDD_PAGE_TUNNELING;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageTunneling(TunnelingSettings& fields, QWidget* parent = nullptr);

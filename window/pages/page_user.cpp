@@ -1,16 +1,17 @@
+// The "User" page's fields and their controls.
 #include "window/pages/page_user.h"
 
 namespace corvale {
 
 CPageUser::CPageUser(UserSettings& fields, QWidget* parent)
-    : CPropertyPage(IDD, parent), m_fields(fields) {}
+    : CSettingsPage(IDD, kPageUser, parent), m_fields(fields) {}
 
 void CPageUser::DoDataExchange(CDataExchange* pDX) {
-    DDX_Text(pDX, 1025, m_fields.m_strLoginGraceTime, "LoginGraceTime");
-    DDX_Check(pDX, 1007, m_fields.m_bPermitEmptyPasswords);
-    DDX_Text(pDX, 1009, m_fields.m_strUserConfigDirectory, "UserConfigDirectory");
-    DDX_Text(pDX, 1006, m_fields.m_strAuthorizationFile, "AuthorizationFile");
-    DDX_Check(pDX, 1026, m_fields.m_bPrivateWindowStation);
+    DDX_Text(pDX, IDC_LOGIN_GRACE_TIME, m_fields.m_strLoginGraceTime);
+    DDX_Check(pDX, IDC_PERMIT_EMPTY_PASSWORDS, m_fields.m_bPermitEmptyPasswords);
+    DDX_Text(pDX, IDC_USER_CONFIG_DIRECTORY, m_fields.m_strUserConfigDirectory);
+    DDX_Text(pDX, IDC_AUTHORIZATION_FILE, m_fields.m_strAuthorizationFile);
+    DDX_Check(pDX, IDC_PRIVATE_WINDOW_STATION, m_fields.m_bPrivateWindowStation);
 }
 
 }  // namespace corvale

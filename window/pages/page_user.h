@@ -1,15 +1,15 @@
-// The "User" settings page (template 109).
+// The "User" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageUser : public CPropertyPage {
+class CPageUser : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 109;
+    static constexpr int IDD = IDD_PAGE_USER;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageUser(UserSettings& fields, QWidget* parent = nullptr);

@@ -1,15 +1,15 @@
-// The "User Restrictions" settings page (template 114).
+// The "User Restrictions" settings page.
 #pragma once
 
 #include "document/settings.h"
-#include "window/platform/property_page.h"
+#include "window/pages/settings_page.h"
 
 namespace corvale {
 
-class CPageUserRestrictions : public CPropertyPage {
+class CPageUserRestrictions : public CSettingsPage {
     Q_OBJECT
 public:
-    static constexpr int IDD = 114;
+    static constexpr int IDD = IDD_PAGE_USER_RESTRICTIONS;
 
     // The page shows and edits `fields`, which must outlive it.
     explicit CPageUserRestrictions(UserRestrictionsSettings& fields, QWidget* parent = nullptr);

@@ -1,3 +1,4 @@
+// Makes the settings page of a page index.
 #include "window/pages/settings_pages.h"
 
 namespace corvale {

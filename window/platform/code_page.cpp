@@ -1,3 +1,4 @@
+// Converts between field bytes and shown text in the code page.
 #include "window/platform/code_page.h"
 
 #include <QStringDecoder>

@@ -1,8 +1,6 @@
+// Gives the value controls their accessible names and key tooltips.
 #include "window/platform/control_descriptions.h"
 
-#include "resources/control_keys.h"
-
-#include <QString>
 #include <QWidget>
 
 #include <cstdlib>
@@ -41,10 +39,13 @@ const ControlTemplate* LabelFor(const CDialogControls& controls, const ControlTe
 
 }  // namespace
 
-void DescribeValueControls(const CDialogControls& controls, int templateId) {
+void DescribeValueControls(const CDialogControls& controls,
+                           const std::function<QString(int id)>& keysOf) {
     for (const CCreatedControl& control : controls.All()) {
-        const char* key = resources::FindControlKey(templateId, control.row->id);
-        if (!key || !control.widget)
+        if (control.row->id == IDC_STATIC || !control.widget)
+            continue;
+        const QString keys = keysOf(control.row->id);
+        if (keys.isEmpty())
             continue;
         QString name;
         if (IsCheckBox(control.row->kind)) {
@@ -53,7 +54,7 @@ void DescribeValueControls(const CDialogControls& controls, int templateId) {
             name = OneLine(label->text);
         }
         control.widget->setAccessibleName(name);
-        control.widget->setToolTip(QString::fromLatin1(key));
+        control.widget->setToolTip(keys);
     }
 }
 

@@ -5,11 +5,16 @@
 
 #include "window/platform/dialog_builder.h"
 
+#include <QString>
+
+#include <functional>
+
 namespace corvale {
 
-// Gives every control that edits a configuration key an accessible name
-// (its own text for a check box, otherwise the text of the label on its
-// left) and a tooltip naming the key.
-void DescribeValueControls(const CDialogControls& controls, int templateId);
+// Gives every control for which `keysOf(id)` names configuration keys an
+// accessible name (its own text for a check box, otherwise the text of the
+// label on its left) and a tooltip naming the keys.
+void DescribeValueControls(const CDialogControls& controls,
+                           const std::function<QString(int id)>& keysOf);
 
 }  // namespace corvale

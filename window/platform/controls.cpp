@@ -1,3 +1,5 @@
+// The control kinds of controls.h: number edit, multi-line edit, check box
+// and black frame.
 #include "window/platform/controls.h"
 
 #include <QAction>

@@ -1,3 +1,4 @@
+// The DDX_ functions: field values into controls and typed values back.
 #include "window/platform/data_exchange.h"
 
 #include "document/settings.h"
@@ -5,6 +6,7 @@
 #include "window/platform/controls.h"
 #include "window/platform/ip_address_ctrl.h"
 #include "window/platform/message_box.h"
+#include "window/platform/property_page.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -39,23 +41,19 @@ bool ReadUnchanged(const QWidget* control, const QString& current, std::string& 
     return true;
 }
 
-QString FieldLabel(const char* name, int id) {
-    return name ? QStringLiteral("\"%1\"").arg(QString::fromLatin1(name))
-                : QStringLiteral("control %1").arg(id);
-}
-
-// Text typed into `control` into `value`; fails the exchange when the code
+// Text typed into control `id` into `value`; fails the exchange when the code
 // page cannot hold it. `fileText` is the text as the field stores it.
 void StoreTyped(CDataExchange* pDX, QWidget* control, const QString& current,
-                const QString& fileText, std::string& value, const char* name, int id) {
+                const QString& fileText, std::string& value, int id) {
     if (ReadUnchanged(control, current, value))
         return;
     std::string bytes;
     if (!EncodeFieldText(fileText, bytes)) {
-        pDX->Fail(control, QStringLiteral("The value of %1 contains %2, which the character set %3 "
-                                          "cannot hold. Change the value and try again.")
-                               .arg(FieldLabel(name, id), UnencodableCharacters(fileText),
-                                    QString::fromLatin1(CodePageName())));
+        pDX->Fail(control,
+                  QStringLiteral("The value of %1 contains %2, which the character set %3 "
+                                 "cannot hold. Change the value and try again.")
+                      .arg(pDX->m_pDlgWnd->GetControlLabel(id), UnencodableCharacters(fileText),
+                           QString::fromLatin1(CodePageName())));
         return;
     }
     value = std::move(bytes);
@@ -81,13 +79,13 @@ Control* PrepareKind(CDataExchange* pDX, int id, const char* kind) {
 
 }  // namespace
 
-CDataExchange::CDataExchange(QWidget* dialog, const CDialogControls& controls, bool saveAndValidate)
-    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(dialog), m_controls(controls) {}
+CDataExchange::CDataExchange(CPropertyPage* page, bool saveAndValidate)
+    : m_bSaveAndValidate(saveAndValidate), m_pDlgWnd(page) {}
 
 QWidget* CDataExchange::PrepareCtrl(int id) {
     if (m_bFailed)
         return nullptr;
-    QWidget* control = m_controls.Find(id);
+    QWidget* control = m_pDlgWnd->GetDlgItem(id);
     if (control == nullptr)
         Fail(nullptr, QStringLiteral("Control %1 is missing.").arg(id));
     return control;
@@ -107,14 +105,14 @@ void CDataExchange::Fail(QWidget* control, const QString& message) {
     }
 }
 
-void DDX_Text(CDataExchange* pDX, int id, std::string& value, const char* name) {
+void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
     QWidget* control = pDX->PrepareCtrl(id);
     if (control == nullptr)
         return;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         if (pDX->m_bSaveAndValidate) {
             const QString current = edit->text();
-            StoreTyped(pDX, edit, current, current, value, name, id);
+            StoreTyped(pDX, edit, current, current, value, id);
         } else {
             edit->setText(DecodeFieldText(value));
             RememberShown(edit, edit->text(), value);
@@ -124,7 +122,7 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value, const char* name) 
             const QString current = multi->text();
             QString fileText = current;
             fileText.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-            StoreTyped(pDX, multi, current, fileText, value, name, id);
+            StoreTyped(pDX, multi, current, fileText, value, id);
         } else {
             QString shown = DecodeFieldText(value);
             shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -150,13 +148,13 @@ void DDX_Check(CDataExchange* pDX, int id, bool& value) {
         button->setChecked(value);
 }
 
-void DDX_CBString(CDataExchange* pDX, int id, std::string& value, const char* name) {
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value) {
     auto* combo = PrepareKind<QComboBox>(pDX, id, "a combo box");
     if (combo == nullptr)
         return;
     if (pDX->m_bSaveAndValidate) {
         const QString current = combo->currentText();
-        StoreTyped(pDX, combo, current, current, value, name, id);
+        StoreTyped(pDX, combo, current, current, value, id);
         return;
     }
     const QString text = DecodeFieldText(value);
@@ -174,15 +172,6 @@ void DDX_CBString(CDataExchange* pDX, int id, std::string& value, const char* na
         combo->setEditText(text);
         RememberShown(combo, combo->currentText(), value);
     }
-}
-
-void DDX_Control(CDataExchange* pDX, int id, CIPAddressCtrl& control) {
-    if (control.IsAttached())
-        return;
-    auto* edit = PrepareKind<CIPAddressEdit>(pDX, id, "an address control");
-    if (edit == nullptr)
-        return;
-    control.Attach(edit);
 }
 
 void DDX_IPAddress(CDataExchange* pDX, int id, CAddressValue& value) {

@@ -8,27 +8,28 @@
 // Text fields hold bytes; controls show them decoded in the code page (see
 // code_page.h). A value that the user did not change goes back into its
 // field byte for byte, whatever its bytes. A typed character that the code
-// page cannot hold makes the exchange fail, naming the field.
+// page cannot hold makes the exchange fail, naming the field by the keys its
+// control edits (CPropertyPage::GetControlLabel).
 #pragma once
-
-#include "window/platform/dialog_builder.h"
 
 #include <QString>
 
 #include <string>
 
+class QWidget;
+
 namespace corvale {
 
 class CAddressValue;
-class CIPAddressCtrl;
+class CPropertyPage;
 
 class CDataExchange {
 public:
-    // `dialog` owns the controls; it is the owner of the error box.
-    CDataExchange(QWidget* dialog, const CDialogControls& controls, bool saveAndValidate);
+    // `page` owns the controls; it is the owner of the error box.
+    CDataExchange(CPropertyPage* page, bool saveAndValidate);
 
     const bool m_bSaveAndValidate;  // true: controls into fields
-    QWidget* const m_pDlgWnd;
+    CPropertyPage* const m_pDlgWnd;
 
     // The control with this id; when there is none, the exchange fails.
     QWidget* PrepareCtrl(int id);
@@ -37,13 +38,12 @@ public:
     bool HasFailed() const { return m_bFailed; }
 
 private:
-    const CDialogControls& m_controls;
     bool m_bFailed = false;
 };
 
-// Edits of every kind (number, text, multi-line). `name` names the field in
-// the error message. In a multi-line edit a line break reads as CR LF.
-void DDX_Text(CDataExchange* pDX, int id, std::string& value, const char* name);
+// Edits of every kind (number, text, multi-line). In a multi-line edit a line
+// break reads as CR LF.
+void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 
 // Check boxes.
 void DDX_Check(CDataExchange* pDX, int id, bool& value);
@@ -53,11 +53,7 @@ void DDX_Check(CDataExchange* pDX, int id, bool& value);
 // field matches none) a drop-down combo shows the text as it is and a
 // drop-down list keeps its selection. Out of the control: the selected
 // item's text, the edit text, or empty when a list has no selection.
-void DDX_CBString(CDataExchange* pDX, int id, std::string& value, const char* name);
-
-// Binds `control` to the address widget with this id on the first exchange;
-// moves no value.
-void DDX_Control(CDataExchange* pDX, int id, CIPAddressCtrl& control);
+void DDX_CBString(CDataExchange* pDX, int id, std::string& value);
 
 // The whole address, both directions.
 void DDX_IPAddress(CDataExchange* pDX, int id, CAddressValue& value);

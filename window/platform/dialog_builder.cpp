@@ -1,3 +1,4 @@
+// Makes, places and numbers the widgets of a dialog template.
 #include "window/platform/dialog_builder.h"
 
 #include "window/platform/controls.h"
@@ -130,7 +131,7 @@ void PlaceControl(QWidget* control, const ControlTemplate& row, const CDialogUni
 }  // namespace
 
 QWidget* CDialogControls::Find(int id) const {
-    if (id == resources::kNoId)
+    if (id == IDC_STATIC)
         return nullptr;
     for (const CCreatedControl& control : m_controls)
         if (control.row->id == id)
@@ -145,7 +146,7 @@ CDialogControls CreateDialogControls(QWidget* parent, const resources::DialogTem
     for (const ControlTemplate& row : dialog) {
         QWidget* control = MakeControl(row, parent);
         control->setProperty(kIdProperty, row.id);
-        if (row.id != resources::kNoId)
+        if (row.id != IDC_STATIC)
             control->setObjectName(QStringLiteral("ctl%1").arg(row.id));
         if (IsStatic(row.kind)) {
             control->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -185,7 +186,7 @@ void AddComboItems(const CDialogControls& controls, int templateId) {
 
 int ControlId(const QWidget* control) {
     const QVariant id = control ? control->property(kIdProperty) : QVariant();
-    return id.isValid() ? id.toInt() : resources::kNoId;
+    return id.isValid() ? id.toInt() : IDC_STATIC;
 }
 
 }  // namespace corvale

@@ -51,7 +51,7 @@ CDialogControls CreateDialogControls(QWidget* parent, const resources::DialogTem
 // are left with no item selected.
 void AddComboItems(const CDialogControls& controls, int templateId);
 
-// The id a control was created with, or kNoId.
+// The id a control was created with, or IDC_STATIC.
 int ControlId(const QWidget* control);
 
 }  // namespace corvale

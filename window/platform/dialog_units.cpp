@@ -1,3 +1,4 @@
+// Converts dialog units to pixels for a font.
 #include "window/platform/dialog_units.h"
 
 #include <QFontMetrics>

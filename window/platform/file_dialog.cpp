@@ -1,3 +1,5 @@
+// Runs the file-open dialog (or its test hook) and gives chosen paths
+// their display form.
 #include "window/platform/file_dialog.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// The address control's fields, keyboard moves, frame and layout.
 #include "window/platform/ip_address_ctrl.h"
 
 #include <QCoreApplication>
@@ -208,20 +209,6 @@ void CIPAddressEdit::LayOutFields() {
             x += dotWidth;
         }
     }
-}
-
-bool CIPAddressCtrl::SetAddress(std::uint32_t address) {
-    if (!m_pEdit)
-        return false;
-    m_pEdit->SetAddress(address);
-    return true;
-}
-
-bool CIPAddressCtrl::GetAddress(std::uint32_t& address) const {
-    if (!m_pEdit)
-        return false;
-    m_pEdit->GetAddress(address);
-    return true;
 }
 
 }  // namespace corvale

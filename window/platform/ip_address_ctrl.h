@@ -1,7 +1,6 @@
 // The IP-address control: four fields of 0 to 255 with dots between them.
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -11,9 +10,9 @@ class QLineEdit;
 
 namespace corvale {
 
-// The widget. Only digits can be typed; a field takes at most three and
-// never more than 255; "." or a full field moves on to the next field. The
-// whole control is one tab stop.
+// Only digits can be typed; a field takes at most three and never more than
+// 255; "." or a full field moves on to the next field. The whole control is
+// one tab stop.
 class CIPAddressEdit : public QWidget {
     Q_OBJECT
 public:
@@ -42,23 +41,6 @@ private:
 
     std::array<QLineEdit*, 4> m_fields{};
     std::array<QWidget*, 3> m_dots{};
-};
-
-// Handle to an address widget of a page, as the page keeps it in a member.
-// It is bound to the widget by the page's first exchange (DDX_Control) and
-// forwards the whole-value operations to it.
-class CIPAddressCtrl {
-public:
-    bool IsAttached() const { return !m_pEdit.isNull(); }
-    void Attach(CIPAddressEdit* edit) { m_pEdit = edit; }
-    CIPAddressEdit* GetEdit() const { return m_pEdit.data(); }
-
-    // Both return false, doing nothing, while no widget is bound.
-    bool SetAddress(std::uint32_t address);
-    bool GetAddress(std::uint32_t& address) const;
-
-private:
-    QPointer<CIPAddressEdit> m_pEdit;
 };
 
 }  // namespace corvale

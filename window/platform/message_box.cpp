@@ -1,3 +1,4 @@
+// Shows the error and information boxes, or hands them to the test hook.
 #include "window/platform/message_box.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,5 @@
+// A property page's life: controls made on its first activation, exchanges,
+// click handlers and browsing for a file.
 #include "window/platform/property_page.h"
 
 #include "window/platform/code_page.h"
@@ -33,7 +35,7 @@ bool CPropertyPage::CreatePageWindow() {
     // The font may have changed since construction.
     setFixedSize(m_controls.Units().ToPixels(m_pTemplate->cx, m_pTemplate->cy));
     AddComboItems(m_controls, m_nTemplateId);
-    DescribeValueControls(m_controls, m_nTemplateId);
+    DescribeValueControls(m_controls, [this](int id) { return GetControlKeys(id); });
     for (const ClickEntry& entry : m_messageMap)
         ConnectEntry(entry);
     return UpdateData(false);
@@ -42,7 +44,7 @@ bool CPropertyPage::CreatePageWindow() {
 bool CPropertyPage::UpdateData(bool bSaveAndValidate) {
     if (!HasWindow())
         return false;
-    CDataExchange dx(this, m_controls, bSaveAndValidate);
+    CDataExchange dx(this, bSaveAndValidate);
     DoDataExchange(&dx);
     return !dx.HasFailed();
 }
@@ -68,16 +70,26 @@ void CPropertyPage::ConnectEntry(const ClickEntry& entry) {
         connect(button, &QAbstractButton::clicked, this, [handler = entry.handler] { handler(); });
 }
 
-bool CPropertyPage::BrowseForFile(std::string& field, const char* name) {
+QString CPropertyPage::GetControlKeys(int) const {
+    return QString();
+}
+
+QString CPropertyPage::GetControlLabel(int id) const {
+    const QString keys = GetControlKeys(id);
+    return keys.isEmpty() ? QStringLiteral("control %1").arg(id)
+                          : QStringLiteral("\"%1\"").arg(keys);
+}
+
+bool CPropertyPage::BrowseForFile(std::string& field, int editId) {
     const std::optional<QString> chosen = RunFileOpenDialog(window());
     if (!chosen)
         return false;
     const QString display = PathToDisplayForm(*chosen);
     std::string bytes;
     if (!EncodeFieldText(display, bytes)) {
-        ShowErrorMessage(this, QStringLiteral("The path chosen for \"%1\" contains %2, which the "
+        ShowErrorMessage(this, QStringLiteral("The path chosen for %1 contains %2, which the "
                                               "character set %3 cannot hold. Nothing was changed.")
-                                   .arg(QString::fromLatin1(name), UnencodableCharacters(display),
+                                   .arg(GetControlLabel(editId), UnencodableCharacters(display),
                                         QString::fromLatin1(CodePageName())));
         return false;
     }

@@ -1,4 +1,4 @@
-// A settings page: a widget whose controls are built from its dialog
+// A property page: a widget whose controls are built from its dialog
 // template and exchanged with its fields by DoDataExchange.
 //
 // Life of a page:
@@ -54,6 +54,13 @@ public:
     // Every control in template order, with its template row.
     const CDialogControls& GetControls() const { return m_controls; }
 
+    // The configuration keys that control `id` edits (several are joined by
+    // ", "), or empty when it edits none. They become the control's tooltip
+    // and name it in error messages. A plain page knows no keys.
+    virtual QString GetControlKeys(int id) const;
+    // The control as error messages name it: its keys in quotes, or its id.
+    QString GetControlLabel(int id) const;
+
 protected:
     // Exchanges every field with its control, in field order.
     virtual void DoDataExchange(CDataExchange* pDX) = 0;
@@ -62,11 +69,11 @@ protected:
     // Entries made in the constructor take effect when the controls exist.
     void MapClicked(int id, std::function<void()> handler);
 
-    // A "..." button's work: asks for a file; on OK stores its path in display
-    // form in `field` and writes all fields into the controls (pending edits
-    // on the page are undone); on Cancel changes nothing. Returns whether a
-    // path was stored.
-    bool BrowseForFile(std::string& field, const char* name);
+    // A "..." button's work for the edit `editId` that shows `field`: asks
+    // for a file; on OK stores its path in display form in `field` and writes
+    // all fields into the controls (pending edits on the page are undone); on
+    // Cancel changes nothing. Returns whether a path was stored.
+    bool BrowseForFile(std::string& field, int editId);
 
 private:
     struct ClickEntry {

@@ -1,3 +1,5 @@
+// Switches the page shown: the page left reads its controls, the page
+// shown writes its fields.
 #include "window/platform/property_sheet.h"
 
 #include "window/platform/property_page.h"

@@ -1,0 +1,64 @@
+// Pictures of every page and of the main dialog, saved as PNG files under
+// the build tree for a person to look at (`ctest -L pictures`).
+#include "tests/window/window_test_support.h"
+
+#include "document/reader.h"
+#include "document/texts.h"
+
+#include <QDir>
+#include <QImage>
+
+namespace corvale::testing {
+namespace {
+
+class PagePictures : public SheetFixture {};
+
+// Every page filled with the built-in defaults, and the main dialog's bare
+// template beside them.
+TEST_F(PagePictures, EveryPageWithTheDefaultsAndTheBareMainDialog) {
+    ApplyConfigText(DefaultsText(), record);
+    record.crypto.m_strCiphers = "aes128-cbc,3des-cbc,blowfish-cbc";
+    record.hostRestrictions.m_strAllowHosts =
+        "localhost, foo.bar.com, 10.0.0.*, 192.168.1.1, ssh.example.org, admin-workstation";
+    const QString dir = QStringLiteral(CORVALE_PICTURE_DIR);
+    ASSERT_TRUE(QDir().mkpath(dir));
+    ShowHost();
+    for (int index = 0; index < kPageCount; ++index) {
+        ASSERT_TRUE(sheet->SetActivePage(index));
+        CPropertyPage* page = Page(index);
+        const QImage image = page->grab().toImage();
+        EXPECT_EQ(image.size(), page->size() * image.devicePixelRatio());
+        const QString file = QStringLiteral("%1/page-%2.png").arg(dir).arg(page->GetTemplateId());
+        EXPECT_TRUE(image.save(file)) << file.toStdString();
+    }
+
+    QWidget mainDialog;
+    const resources::DialogTemplate& dialog =
+        *resources::FindDialogTemplate(IDD_SERVER_CONFIG_DIALOG);
+    const CDialogControls controls = CreateDialogControls(&mainDialog, dialog);
+    mainDialog.setFixedSize(controls.Units().ToPixels(dialog.cx, dialog.cy));
+    mainDialog.show();
+    const QString file = QStringLiteral("%1/dialog-%2.png").arg(dir).arg(dialog.id);
+    EXPECT_TRUE(mainDialog.grab().toImage().save(file)) << file.toStdString();
+}
+
+class MainDialogPictures : public MainDialogFixture {};
+
+// The main dialog on a configuration of its own, once with each page.
+TEST_F(MainDialogPictures, TheDialogWithEachPage) {
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    const QString pictures = QStringLiteral(CORVALE_PICTURE_DIR);
+    ASSERT_TRUE(QDir().mkpath(pictures));
+    for (int i = 0; i < kPageCount; ++i) {
+        Choose(*dialog, i);
+        QCoreApplication::processEvents();
+        const QImage image = dialog->grab().toImage();
+        EXPECT_EQ(image.size(), dialog->size());
+        EXPECT_TRUE(image.save(pictures + QStringLiteral("/main-dialog-page-%1.png").arg(i)));
+    }
+}
+
+}  // namespace
+}  // namespace corvale::testing
