@@ -10,12 +10,16 @@
 #include "document/reader.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/support/case_names.h"
+#include "tests/support/document_helpers.h"
 #include "tests/support/test_files.h"
 
 namespace corvale {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kOldConfig;
+using testing::Loaded;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -76,17 +80,9 @@ const Setting kPaths[] = {
 
 #undef FIELD
 
-SettingsRecord Loaded(const fs::path& directory) {
-    SettingsRecord record;
-    RunLoadSequence(directory, record);
-    return record;
-}
-
 long LineCount(const std::string& text) {
     return std::count(text.begin(), text.end(), '\n');
 }
-
-const std::string kOldConfig = "Port 2200\r\nAllowUsers alice\r\n";
 
 // ---- Line breaks ----
 
@@ -264,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, QuotedPaths,
                              QuotedPath{"QuotesInsideQuotes", "\"\"x\"", "\"\"\"x\"\"", "\"\"x\""},
                              QuotedPath{"OnlyBlanksInsideQuotes", " \"  \" ", "\"\"  \"\"",
                                         "\"  \""}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::CaseLabel());
 
 }  // namespace
 }  // namespace corvale
