@@ -35,18 +35,7 @@ using testing::OpKind;
 using testing::Scene;
 using testing::StartCase;
 using testing::SystemError;
-
-int ErrorFor(OpKind kind) {
-    switch (kind) {
-    case OpKind::Open:
-        return EACCES;
-    case OpKind::Write:
-    case OpKind::CopyRange:
-        return ENOSPC;
-    default:
-        return EIO;
-    }
-}
+using testing::TypicalErrorOf;
 
 bool NamedInANote(const SaveResult& result, const std::string& path) {
     for (const SaveNote& note : result.notes)
@@ -129,9 +118,9 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
                 return std::error_code();
             if (number == n) {
                 failed = call;
-                injected = ErrorFor(call.kind);
+                injected = TypicalErrorOf(call.kind);
             }
-            return SystemError(ErrorFor(call.kind));
+            return SystemError(TypicalErrorOf(call.kind));
         };
         SaveResult result = SaveConfig(scene.dir, record, ops);
         ASSERT_TRUE(failed) << "operation " << n << " was never reached";

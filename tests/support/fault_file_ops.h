@@ -4,6 +4,7 @@
 // fail a given operation on a given file, or stop the process there.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -210,6 +211,21 @@ private:
 // system's file operations give them.
 inline std::error_code SystemError(int code) {
     return std::error_code(code, std::generic_category());
+}
+
+// What an operation of this kind typically fails with, for sweeps that
+// make each operation fail in turn: no access to open, a full disk to
+// write, else an input/output error.
+inline int TypicalErrorOf(OpKind kind) {
+    switch (kind) {
+    case OpKind::Open:
+        return EACCES;
+    case OpKind::Write:
+    case OpKind::CopyRange:
+        return ENOSPC;
+    default:
+        return EIO;
+    }
 }
 
 }  // namespace corvale::testing
