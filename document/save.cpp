@@ -7,7 +7,6 @@
 
 #include "document/reader.h"
 #include "document/save_steps.h"
-#include "document/texts.h"
 
 namespace corvale {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "document/writer.h"
 #include "tests/support/case_names.h"
 #include "tests/support/document_helpers.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/test_files.h"
 
 namespace corvale {
@@ -19,6 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::kOldConfig;
+using testing::Listing;
 using testing::Loaded;
 using testing::ReadFile;
 using testing::TempDir;
@@ -120,7 +123,7 @@ TEST_P(OtherValueWithLineBreak, RefusesTheSaveNamingTheSetting) {
                   std::string::npos)
             << result.Message();
         EXPECT_EQ(ReadFile(dir / kConfigFileName), kOldConfig);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(Listing(dir.path()), std::set<std::string>{kConfigFileName});
     }
 }
 
