@@ -86,7 +86,7 @@ void Measure(const fs::path& dir, const char* label, const std::string& input, i
     const fs::path config = dir / "sshd2_config";
     std::vector<double> copy, kernelCopy, load, save, both;
     std::string buffer;
-    corvale::PosixFileOps noFlush(false);
+    corvale::SystemFileOps noFlush(false);
     for (int round = 0; round < rounds + 1; ++round) {
         WriteBytes(config, input);
 

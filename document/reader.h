@@ -1,10 +1,13 @@
-// Reading configuration text into the settings record.
+// The reader's interface: configuration text into the settings record
+// (reader.cpp), and the start-up load of the files (load.cpp).
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <system_error>
 
+#include "document/file_ops.h"
 #include "document/settings.h"
 
 namespace corvale {
@@ -25,31 +28,38 @@ struct LoadReport {
     std::string configProblem;
 };
 
-// The directory of the running executable, with its trailing separator.
-std::string ProgramDirectory();
-
 // Stores one key's value in the record by the key table. Keys match ignoring
-// the case of ASCII letters. Returns false only for a ListenAddress value
-// that cannot be split into four parts (nothing is stored then).
+// the case of ASCII letters. Returns false only for an address value that
+// cannot be split into four parts (nothing is stored then).
 bool ApplyConfigEntry(std::string_view key, std::string_view value, SettingsRecord& record);
 
 // Applies every setting line of a configuration text, in order.
 void ApplyConfigText(std::string_view text, SettingsRecord& record);
 
-// Reads directory/fileName and applies its setting lines. Returns false when
-// the file cannot be opened or read; then `error` (if given) receives the
-// system's reason and errno-style code in `errorCode`, and nothing is changed.
-// Only a regular file (or a link to one) is read: anything else, such as a
-// FIFO or a device, fails with EINVAL and the reason "not a regular file".
-bool LoadConfigFile(const std::filesystem::path& directory, const std::string& fileName,
-                    SettingsRecord& record, std::string* error = nullptr, int* errorCode = nullptr);
-
 // Turns a path as written in the file ("C:/x" in quotes) into display form
 // (C:\x): a pair of enclosing quotes goes, every "/" becomes "\".
 std::string PathFromConfig(std::string value);
 
+// Reads directory/fileName through `ops` and applies its setting lines.
+// Returns false when the file cannot be opened or read; then `error` (if
+// given) receives why, and nothing is changed. Only a regular file (or a
+// link to one) is read: anything else, such as a FIFO or a device, fails
+// with NotRegularFileError().
+bool LoadConfigFile(const std::filesystem::path& directory, const std::string& fileName,
+                    SettingsRecord& record, FileOps& ops, std::error_code* error = nullptr);
+
+// The same through the system's file operations, with the reason as text
+// (`error`) and as the error's number (`errorCode`).
+bool LoadConfigFile(const std::filesystem::path& directory, const std::string& fileName,
+                    SettingsRecord& record, std::string* error = nullptr, int* errorCode = nullptr);
+
 // The start-up load: lays DefaultsText down as sshd2_config_defaults, reads
-// it and then sshd2_config over it, and deletes the scratch file.
+// it and then sshd2_config over it, and deletes the scratch file. Every file
+// access goes through `ops`.
+LoadReport RunLoadSequence(const std::filesystem::path& directory, SettingsRecord& record,
+                           FileOps& ops);
+
+// The same through the system's file operations.
 LoadReport RunLoadSequence(const std::filesystem::path& directory, SettingsRecord& record);
 
 }  // namespace corvale

@@ -21,10 +21,17 @@ constexpr FlagField FlagOf() {
             [](const SettingsRecord& r) -> const bool& { return (r.*Page).*Member; }};
 }
 
+template <auto Page, auto Member>
+constexpr AddressField AddressOf() {
+    return {[](SettingsRecord& r) -> CAddressValue& { return (r.*Page).*Member; },
+            [](const SettingsRecord& r) -> const CAddressValue& { return (r.*Page).*Member; }};
+}
+
 // clang-format off
-#define TEXT(page, Type, member) TextOf<&SettingsRecord::page, &Type::member>(), {}
-#define FLAG(page, Type, member) {}, FlagOf<&SettingsRecord::page, &Type::member>()
-#define NONE {}, {}
+#define TEXT(page, Type, member) TextOf<&SettingsRecord::page, &Type::member>(), {}, {}
+#define FLAG(page, Type, member) {}, FlagOf<&SettingsRecord::page, &Type::member>(), {}
+#define ADDRESS(page, Type, member) {}, {}, AddressOf<&SettingsRecord::page, &Type::member>()
+#define NONE {}, {}, {}
 
 using F = ValueForm;
 
@@ -35,7 +42,7 @@ const SettingRow kSettings[] = {
     {"BannerMessageFile",          kPageGeneral,          F::Path,          TEXT(general, GeneralSettings, m_strBannerMessageFile),                        "banner_message_file",            IDC_BANNER_MESSAGE_FILE},
     {"TerminalProvider",           kPageGeneral,          F::Path,          TEXT(general, GeneralSettings, m_strTerminalProvider),                         "terminal_provider",              IDC_TERMINAL_PROVIDER},
     {"Port",                       kPageNetwork,          F::Text,          TEXT(network, NetworkSettings, m_strPort),                                     "port",                           IDC_PORT},
-    {"ListenAddress",              kPageNetwork,          F::Address,       NONE,                                                                          "listen_address",                 IDC_LISTEN_ADDRESS},
+    {"ListenAddress",              kPageNetwork,          F::Address,       ADDRESS(network, NetworkSettings, m_addrListenAddress),                        "listen_address",                 IDC_LISTEN_ADDRESS},
     {"RequireReverseMapping",      kPageNetwork,          F::Flag,          FLAG(network, NetworkSettings, m_bRequireReverseMapping),                      "require_reverse_mapping",        IDC_REQUIRE_REVERSE_MAPPING},
     {"MaxBroadcastsPerSecond",     kPageNetwork,          F::Text,          TEXT(network, NetworkSettings, m_strMaxBroadcastsPerSecond),                   "max_broadcasts_per_second",      IDC_MAX_BROADCASTS_PER_SECOND},
     {"NoDelay",                    kPageNetwork,          F::Flag,          FLAG(network, NetworkSettings, m_bNoDelay),                                    "no_delay",                       IDC_NO_DELAY},
@@ -77,6 +84,7 @@ const FilterMemberRow kEventLogFilterMembers[] = {
 
 #undef TEXT
 #undef FLAG
+#undef ADDRESS
 #undef NONE
 
 const SettingRow& EventLogFilterRow() {

@@ -45,12 +45,23 @@ struct FlagField {
     explicit operator bool() const { return get != nullptr; }
 };
 
+// An address of the record, for reading and for writing.
+struct AddressField {
+    CAddressValue& (*get)(SettingsRecord&) = nullptr;
+    const CAddressValue& (*read)(const SettingsRecord&) = nullptr;
+
+    CAddressValue& operator()(SettingsRecord& record) const { return get(record); }
+    const CAddressValue& operator()(const SettingsRecord& record) const { return read(record); }
+    explicit operator bool() const { return get != nullptr; }
+};
+
 struct SettingRow {
     std::string_view key;  // as the file names it; matched ignoring ASCII case
     PageIndex page;        // the page that shows it
     ValueForm form;
     TextField text;                // Text, Path and List forms
     FlagField flag;                // Flag and PublicKeyFlag forms
+    AddressField address;          // Address form
     std::string_view placeholder;  // "^name^" in the template, without the carets
     int control;                   // the control of the page's template that edits
                                    // it; the filter's members have their own
@@ -84,8 +95,8 @@ const SettingRow* FindSetting(std::string_view key);
 const SettingRow* FindPlaceholder(std::string_view name, bool& commentMarker);
 
 // The keys that control `control` of page `page` edits, joined by ", " in
-// table order ("AllowedAuthentications, RequiredAuthentications"); empty for
-// a control that edits no setting.
+// table order (two keys that share one flag give "FirstKey, SecondKey");
+// empty for a control that edits no setting.
 std::string KeysOfControl(PageIndex page, int control);
 
 }  // namespace corvale

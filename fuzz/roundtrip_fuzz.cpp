@@ -28,11 +28,13 @@
 #include "document/text_rules.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/support/file_checks.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace corvale;
+using testing::Listing;
 
 [[noreturn]] void Fail(const char* what, const std::string& detail = std::string()) {
     std::fprintf(stderr, "roundtrip_fuzz: %s\n%s\n", what, detail.c_str());
@@ -79,13 +81,6 @@ std::string Read(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::set<std::string> Listing(const fs::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
 SettingsRecord Load(const fs::path& directory) {
     SettingsRecord record;
     LoadReport report = RunLoadSequence(directory, record);
@@ -125,7 +120,7 @@ SettingsRecord AsReadBack(SettingsRecord saved) {
 }
 
 SaveResult Save(const fs::path& directory, SettingsRecord& record) {
-    PosixFileOps ops(false);
+    SystemFileOps ops(false);
     return SaveConfig(directory, record, ops);
 }
 

@@ -8,11 +8,13 @@
 
 #include "document/reader.h"
 #include "document/texts.h"
+#include "tests/support/case_names.h"
 #include "tests/support/test_files.h"
 
 namespace corvale {
 namespace {
 
+using testing::CaseLabel;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -73,7 +75,7 @@ TEST(DefaultsText, ReadIntoAnEmptyRecordGivesEveryDefault) {
 
 // A text read over the defaults, and what one field must hold afterwards.
 struct LineCase {
-    const char* name;
+    const char* label;
     std::string text;
     std::function<std::string(const SettingsRecord&)> field;
     std::string expected;
@@ -103,7 +105,7 @@ std::string HostKey(const SettingsRecord& r) {
 }
 
 void PrintTo(const LineCase& c, std::ostream* out) {
-    *out << c.name;
+    *out << c.label;
 }
 
 class ReadLine : public ::testing::TestWithParam<LineCase> {};
@@ -135,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"LastRepeatWins", "Port 1\nPort 2\nPort 3\n", Port, "3"},
                       LineCase{"IndentedKey", "   \tPort 2222\n", Port, "2222"},
                       LineCase{"LastLineWithoutLineFeed", "Port 1\nPort 2", Port, "2"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Values, ReadLine,
@@ -149,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"LongLineReadWhole", "AllowUsers " + kLongList + "\r\n", AllowUsers, kLongList},
         LineCase{"EightBitBytesKept", "AllowUsers m\xFCller,\xE9t\xE9\n", AllowUsers,
                  "m\xFCller,\xE9t\xE9"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseLabel());
 
 INSTANTIATE_TEST_SUITE_P(Comments, ReadLine,
                          ::testing::Values(LineCase{"Hash", "#Port 1\n", Port, "22"},
@@ -157,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Comments, ReadLine,
                                            LineCase{"Star", "*Port 1\n", Port, "22"},
                                            LineCase{"IndentedStar", "   * Port 1\n", Port, "22"},
                                            LineCase{"BlankLines", "\n\r\n \t\n", Port, "22"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, ReadLine,
@@ -183,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"PathTwoQuotes", "HostKeyFile \"\"\n", HostKey, ""},
         LineCase{"PathQuoteAtOneEndStays", "HostKeyFile \"C:/x\n", HostKey, "\"C:\\x"},
         LineCase{"ListKeptAsRead", "AllowUsers alice,bob\n", AllowUsers, "alice,bob"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseLabel());
 
 INSTANTIATE_TEST_SUITE_P(
     ListenAddress, ReadLine,
@@ -201,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"EndingWithThirdDotFails", "ListenAddress 1.2.3.\n", Address, "0.0.0.0"},
         LineCase{"FailureKeepsEarlierAddress", "ListenAddress 9.8.7.6\nListenAddress 1.2\n",
                  Address, "9.8.7.6"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseLabel());
 
 TEST(ApplyConfigEntry, ReportsOnlyAnUnsplittableAddress) {
     SettingsRecord record;
@@ -300,7 +302,7 @@ TEST_F(LoadSequence, DanglingSymlinkIsReported) {
 }
 
 TEST(ProgramDirectory, IsTheTestBinarysDirectoryWithItsSeparator) {
-    std::string directory = ProgramDirectory();
+    std::string directory = ProgramDirectory().string();
     ASSERT_FALSE(directory.empty());
     EXPECT_EQ(directory.back(), '/');
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");

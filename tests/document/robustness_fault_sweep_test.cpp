@@ -18,8 +18,9 @@
 #include "document/reader.h"
 #include "document/texts.h"
 #include "document/writer.h"
-#include "tests/document/file_ops_probe.h"
 #include "tests/document/save_scenes.h"
+#include "tests/support/fault_file_ops.h"
+#include "tests/support/file_checks.h"
 
 namespace corvale {
 namespace {
@@ -27,24 +28,14 @@ namespace {
 namespace fs = std::filesystem;
 using testing::Content;
 using testing::EditedRecord;
+using testing::FaultFileOps;
 using testing::Lay;
 using testing::OpCall;
 using testing::OpKind;
-using testing::ProbeFileOps;
 using testing::Scene;
 using testing::StartCase;
-
-int ErrorFor(OpKind kind) {
-    switch (kind) {
-    case OpKind::Open:
-        return EACCES;
-    case OpKind::Write:
-    case OpKind::CopyRange:
-        return ENOSPC;
-    default:
-        return EIO;
-    }
-}
+using testing::SystemError;
+using testing::TypicalErrorOf;
 
 bool NamedInANote(const SaveResult& result, const std::string& path) {
     for (const SaveNote& note : result.notes)
@@ -96,7 +87,7 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
         Scene scene;
         Lay(scene, start);
         SettingsRecord record = EditedRecord(scene);
-        ProbeFileOps ops;
+        FaultFileOps ops;
         ops.noCopyRange = start.noCopyRange;
         ops.maxTransfer = start.maxTransfer;
         SaveResult result = SaveConfig(scene.dir, record, ops);
@@ -117,24 +108,24 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
         SettingsRecord copy = record;
         const std::string newConfig = SubstitutePlaceholders(TemplateText(), copy);
 
-        ProbeFileOps ops;
+        FaultFileOps ops;
         ops.noCopyRange = start.noCopyRange;
         ops.maxTransfer = start.maxTransfer;
         std::optional<OpCall> failed;
         int injected = 0;
-        ops.before = [&](int number, const OpCall& call) {
+        ops.hook = [&](int number, const OpCall& call) {
             if (number < n || (number > n && mode == Mode::OneFails))
-                return 0;
+                return std::error_code();
             if (number == n) {
                 failed = call;
-                injected = ErrorFor(call.kind);
+                injected = TypicalErrorOf(call.kind);
             }
-            return ErrorFor(call.kind);
+            return SystemError(TypicalErrorOf(call.kind));
         };
         SaveResult result = SaveConfig(scene.dir, record, ops);
         ASSERT_TRUE(failed) << "operation " << n << " was never reached";
         SCOPED_TRACE("operation " + std::to_string(n) + " of " + std::to_string(count) + ": " +
-                     OpName(failed->kind) + " " + failed->path + "\n" + result.Message());
+                     OpName(failed->kind) + " " + failed->path.string() + "\n" + result.Message());
         ++exercised;
 
         // The configuration: the old file or the new one, whole.
@@ -170,14 +161,14 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
         if (mode == Mode::OneFails) {
             EXPECT_LE(left.size(), 1u) << ::testing::PrintToString(left);
             if (!left.empty()) {
-                EXPECT_EQ(failed->kind, OpKind::Unlink);
+                EXPECT_EQ(failed->kind, OpKind::Remove);
             }
         }
 
         // The next save, with nothing failing, cleans up and succeeds.
         std::optional<std::string> current = Content(scene.configBytes);
         SettingsRecord again = EditedRecord(scene);
-        PosixFileOps noFlush(false);  // the flush to disk only costs time here
+        SystemFileOps noFlush(false);  // the flush to disk only costs time here
         SaveResult clean = SaveConfig(scene.dir, again, noFlush);
         ASSERT_TRUE(clean.Succeeded()) << clean.Message();
         EXPECT_EQ(Content(scene.configBytes), newConfig);

@@ -12,10 +12,12 @@
 #include <set>
 #include <string>
 
-#include "document/texts.h"
 #include "document/writer.h"
 #include "tests/document/helper_process.h"
 #include "tests/document/save_scenes.h"
+#include "tests/support/case_names.h"
+#include "tests/support/document_helpers.h"
+#include "tests/support/file_checks.h"
 
 namespace corvale {
 namespace {
@@ -26,6 +28,7 @@ using testing::EditedRecord;
 using testing::HelperOptions;
 using testing::HelperRun;
 using testing::Lay;
+using testing::Rendered;
 using testing::RunSaveHelper;
 using testing::Scene;
 using testing::StartCase;
@@ -63,17 +66,13 @@ Outcome CheckAfterStop(const Scene& scene, SettingsRecord record, const std::str
         << "the backup is neither the old backup nor the old file";
     outcome.leftSomething = scene.Names() != CleanNames(scene, linked);
 
-    PosixFileOps noFlush(false);
+    SystemFileOps noFlush(false);
     SaveResult next = SaveConfig(scene.dir, record, noFlush);
     EXPECT_TRUE(next.Succeeded()) << next.Message();
     EXPECT_EQ(Content(scene.configBytes), newConfig);
     EXPECT_EQ(scene.Names(), CleanNames(scene, linked)) << "the next save left files behind";
     outcome.whole = !::testing::Test::HasFailure();
     return outcome;
-}
-
-std::string Rendered(SettingsRecord record) {
-    return SubstitutePlaceholders(TemplateText(), record);
 }
 
 class KillAtEveryOperation : public ::testing::TestWithParam<StartCase> {};
@@ -126,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, KillAtEveryOperation,
                                            StartCase{"LeftoversOfAStoppedSave",
                                                      testing::LeftoversOfAStoppedSave},
                                            StartCase{"SymlinkedConfig", testing::SymlinkedConfig}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::CaseLabel());
 
 // Large files, so that a save lasts long enough for kills at random moments
 // to fall anywhere in it, mid-copy and mid-write included.

@@ -4,7 +4,6 @@
 // nowhere, and a disk that fills up at every point of the save.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,10 +14,11 @@
 #include <string>
 
 #include "document/reader.h"
-#include "document/texts.h"
 #include "document/writer.h"
 #include "tests/document/helper_process.h"
 #include "tests/document/save_scenes.h"
+#include "tests/support/document_helpers.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/scoped_tmpfs.h"
 
 namespace corvale {
@@ -31,29 +31,16 @@ using testing::HelperOptions;
 using testing::HelperRun;
 using testing::kOldConfig;
 using testing::kOlderBackup;
+using testing::Listing;
+using testing::Loaded;
+using testing::ModeNotFollowingLinks;
 using testing::ReadFile;
+using testing::Rendered;
 using testing::RunSaveHelper;
 using testing::TempDir;
 using testing::WriteFile;
 
 constexpr uid_t kNobody = 65534;
-
-std::set<std::string> Listing(const fs::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-mode_t ModeOf(const fs::path& file) {
-    struct stat info {};
-    EXPECT_EQ(::lstat(file.c_str(), &info), 0) << file;
-    return info.st_mode & 07777;
-}
-
-std::string Rendered(SettingsRecord record) {
-    return SubstitutePlaceholders(TemplateText(), record);
-}
 
 // What the helper saves when it could not read sshd2_config: the defaults
 // with the tests' edits.
@@ -63,8 +50,7 @@ std::string NewConfigFromDefaults() {
 }
 
 std::string NewConfigFrom(const fs::path& directory) {
-    SettingsRecord record = EditedRecord(directory, std::string());
-    return SubstitutePlaceholders(TemplateText(), record);
+    return Rendered(EditedRecord(directory, std::string()));
 }
 
 // ---- As an ordinary user ----
@@ -152,9 +138,9 @@ TEST_F(AsOrdinaryUser, ReadOnlyConfigIsReplacedAndStaysReadOnly) {
     HelperRun save = Run("save", dir());
     EXPECT_EQ(save.Value("saved"), "yes") << save.output;
     EXPECT_EQ(ReadFile(dir() / kConfigFileName), expected);
-    EXPECT_EQ(ModeOf(dir() / kConfigFileName), 0444u);
+    EXPECT_EQ(ModeNotFollowingLinks(dir() / kConfigFileName), 0444u);
     EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOldConfig);
-    EXPECT_EQ(ModeOf(dir() / kBackupFileName), 0444u);
+    EXPECT_EQ(ModeNotFollowingLinks(dir() / kBackupFileName), 0444u);
 }
 
 TEST_F(AsOrdinaryUser, UnreadableConfigIsReportedAtLoadAndNotBackedUp) {
@@ -200,12 +186,6 @@ TEST_F(AsOrdinaryUser, LinkIntoAReadOnlyDirectoryLeavesBothAlone) {
 }
 
 // ---- Entries of the wrong kind, links to nowhere ----
-
-SettingsRecord Loaded(const fs::path& directory) {
-    SettingsRecord record;
-    RunLoadSequence(directory, record);
-    return record;
-}
 
 TEST(OddEntries, DirectoryNamedLikeTheBackupOnlyCostsTheBackup) {
     TempDir dir;

@@ -4,18 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "document/reader.h"
 #include "document/texts.h"
 #include "document/writer.h"
+#include "tests/support/case_names.h"
+#include "tests/support/document_helpers.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/test_files.h"
 
 namespace corvale {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kOldConfig;
+using testing::Listing;
+using testing::Loaded;
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
@@ -76,17 +83,9 @@ const Setting kPaths[] = {
 
 #undef FIELD
 
-SettingsRecord Loaded(const fs::path& directory) {
-    SettingsRecord record;
-    RunLoadSequence(directory, record);
-    return record;
-}
-
 long LineCount(const std::string& text) {
     return std::count(text.begin(), text.end(), '\n');
 }
-
-const std::string kOldConfig = "Port 2200\r\nAllowUsers alice\r\n";
 
 // ---- Line breaks ----
 
@@ -124,7 +123,7 @@ TEST_P(OtherValueWithLineBreak, RefusesTheSaveNamingTheSetting) {
                   std::string::npos)
             << result.Message();
         EXPECT_EQ(ReadFile(dir / kConfigFileName), kOldConfig);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+        EXPECT_EQ(Listing(dir.path()), std::set<std::string>{kConfigFileName});
     }
 }
 
@@ -264,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, QuotedPaths,
                              QuotedPath{"QuotesInsideQuotes", "\"\"x\"", "\"\"\"x\"\"", "\"\"x\""},
                              QuotedPath{"OnlyBlanksInsideQuotes", " \"  \" ", "\"\"  \"\"",
                                         "\"  \""}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         testing::CaseLabel());
 
 }  // namespace
 }  // namespace corvale

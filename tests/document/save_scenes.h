@@ -2,26 +2,22 @@
 // before the save, and the record every such save writes.
 #pragma once
 
-#include <ostream>
-
+#include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "document/reader.h"
 #include "document/writer.h"
+#include "tests/support/document_helpers.h"
 #include "tests/support/test_files.h"
 
 namespace corvale::testing {
 
 namespace fs = std::filesystem;
-
-inline const std::string kOldConfig =
-    "Port 2200\r\nAllowUsers alice\r\nHostKeyFile C:/keys/host\r\n";
-inline const std::string kOlderBackup = "the backup of an earlier save\r\n";
 
 // The files a save starts from, and where the configuration's bytes live.
 struct Scene {
@@ -46,7 +42,7 @@ struct StartCase {
     const char* label;
     void (*lay)(Scene&);
     bool noCopyRange = false;
-    size_t maxTransfer = 0;
+    std::size_t maxTransfer = 0;
 };
 
 // Test output names a starting state by its label, not by its bytes.
@@ -108,15 +104,6 @@ inline void Lay(Scene& s, const StartCase& c) {
         WriteFile(s.configBytes, *s.oldConfig);
     if (s.oldBackup)
         WriteFile(s.dir / kBackupFileName, *s.oldBackup);
-}
-
-inline std::optional<std::string> Content(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes(fs::file_size(file), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
 }
 
 // What every save of these tests saves: the files' record, loaded as the

@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "document/texts.h"
+#include "tests/support/case_names.h"
 
 namespace corvale {
 namespace {
 
 struct TextCase {
-    const char* name;
+    const char* label;
     const std::string& (*text)();
     const std::array<std::string_view, 3>* segments;
     std::size_t size;
@@ -19,7 +20,7 @@ struct TextCase {
 };
 
 void PrintTo(const TextCase& c, std::ostream* out) {
-    *out << c.name;
+    *out << c.label;
 }
 
 class BuiltInText : public ::testing::TestWithParam<TextCase> {};
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"Template", &TemplateText, &kTemplateSegments, 5389, {1988, 1946, 1455}},
         TextCase{"Defaults", &DefaultsText, &kDefaultsSegments, 4686, {1820, 1636, 1230}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseLabel());
 
 std::vector<std::string> Placeholders(const std::string& text) {
     std::vector<std::string> names;

@@ -11,11 +11,13 @@
 #include "document/reader.h"
 #include "document/texts.h"
 #include "document/writer.h"
-#include "tests/support/test_files.h"
+#include "tests/support/case_names.h"
+#include "tests/support/document_helpers.h"
 
 namespace corvale {
 namespace {
 
+using testing::CaseLabel;
 using Setter = void (*)(SettingsRecord&);
 
 struct RenderCase {
@@ -94,22 +96,39 @@ INSTANTIATE_TEST_SUITE_P(
         RenderCase{"UnknownName", "Port", [](SettingsRecord& r) { r.network.m_strPort = "22"; },
                    ""},
         RenderCase{"EmptyName", "", [](SettingsRecord& r) { r.network.m_strPort = "22"; }, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    CaseLabel());
 
-class PathForm : public ::testing::TestWithParam<std::pair<const char*, const char*>> {};
+struct PathCase {
+    const char* label;
+    const char* typed;
+    const char* written;
+};
 
-TEST_P(PathForm, QuotesAndTurnsBackslashes) {
-    EXPECT_EQ(PathToConfig(GetParam().first), GetParam().second);
+void PrintTo(const PathCase& c, std::ostream* out) {
+    *out << c.label;
 }
 
+class PathForm : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathForm, QuotesAndTurnsBackslashes) {
+    EXPECT_EQ(PathToConfig(GetParam().typed), GetParam().written);
+}
+
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathForm,
-    ::testing::Values(std::make_pair("hostkey", "\"hostkey\""), std::make_pair("C:\\", "\"C:/\""),
-                      std::make_pair("", "\"\""), std::make_pair(" \t ", "\"\""),
-                      std::make_pair("  C:\\Program Files\\x  ", "\"C:/Program Files/x\""),
-                      std::make_pair("\"C:\\x", "\"C:/x"), std::make_pair("C:\\x\"", "C:/x\""),
-                      std::make_pair("\"C:\\x\"", "\"C:/x\""), std::make_pair("\"", "\"\"\""),
-                      std::make_pair("%D\\.ssh2", "\"%D/.ssh2\"")));
+    ::testing::Values(PathCase{"Plain",                  "hostkey",                  "\"hostkey\""},
+                      PathCase{"DriveRoot",              "C:\\",                     "\"C:/\""},
+                      PathCase{"Empty",                  "",                         "\"\""},
+                      PathCase{"OnlyBlanks",             " \t ",                     "\"\""},
+                      PathCase{"TrimmedWithInnerBlank",  "  C:\\Program Files\\x  ", "\"C:/Program Files/x\""},
+                      PathCase{"QuoteAtTheStart",        "\"C:\\x",                  "\"C:/x"},
+                      PathCase{"QuoteAtTheEnd",          "C:\\x\"",                  "C:/x\""},
+                      PathCase{"EnclosedInQuotes",       "\"C:\\x\"",                "\"C:/x\""},
+                      PathCase{"LoneQuote",              "\"",                       "\"\"\""},
+                      PathCase{"Variable",               "%D\\.ssh2",                "\"%D/.ssh2\""}),
+    CaseLabel());
+// clang-format on
 
 struct ListCase {
     const char* label;
@@ -146,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"CommaAfterBreak", "alice\n, bob", "", "alice, bob"},
                       ListCase{"BlanksAroundBreak", "alice \t\r\n  bob", "", "alice,bob"},
                       ListCase{"InnerBlanksKept", "a b, c\nd", "", "a b, c,d"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    CaseLabel());
 
 // A value for every placeholder, each different, so that a row wired to the
 // wrong field or the wrong rendering shows.
@@ -256,9 +275,7 @@ TEST(Substitution, WritesTheTemplateWithEachPlaceholderReplaced) {
 TEST(Substitution, DefaultsComeOutInTheWritersForms) {
     SettingsRecord record;
     ApplyConfigText(DefaultsText(), record);
-    std::filesystem::path golden =
-        std::filesystem::path(__FILE__).parent_path() / "fixtures" / "defaults_saved.sshd2_config";
-    EXPECT_EQ(SubstitutePlaceholders(TemplateText(), record), testing::ReadFile(golden));
+    EXPECT_EQ(SubstitutePlaceholders(TemplateText(), record), testing::SavedDefaults());
 }
 
 TEST(Substitution, ScannerEdgeCases) {
@@ -307,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](SettingsRecord& r) { r.publicKey.m_strHostKeyFile = "hostkey\r\n"; }, ""},
         BreakCase{"ListsBecomeSeparated",
                   [](SettingsRecord& r) { r.sftp.m_strAllowFullSftp = "a\nb"; }, ""}),
-    [](const auto& info) { return std::string(info.param.label); });
+    CaseLabel());
 
 // Load (defaults, then the input) and render; empty when refused.
 std::string LoadAndRender(const std::string& input, bool* refused = nullptr) {
@@ -319,11 +336,20 @@ std::string LoadAndRender(const std::string& input, bool* refused = nullptr) {
     return SubstitutePlaceholders(TemplateText(), record);
 }
 
-class RoundTrip : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
+struct InputCase {
+    const char* label;
+    std::string text;
+};
+
+void PrintTo(const InputCase& c, std::ostream* out) {
+    *out << c.label;
+}
+
+class RoundTrip : public ::testing::TestWithParam<InputCase> {};
 
 TEST_P(RoundTrip, SavedFileReadBackSavesTheSameBytes) {
     bool refused = true;
-    std::string first = LoadAndRender(GetParam().second, &refused);
+    std::string first = LoadAndRender(GetParam().text, &refused);
     ASSERT_FALSE(refused);
     std::string second = LoadAndRender(first, &refused);
     ASSERT_FALSE(refused);
@@ -331,7 +357,7 @@ TEST_P(RoundTrip, SavedFileReadBackSavesTheSameBytes) {
 }
 
 // Inputs where a value's form changes between reading and writing.
-const std::pair<const char*, std::string> kTrickyInputs[] = {
+const InputCase kTrickyInputs[] = {
     {"Empty", ""},
     {"Defaults", DefaultsText()},
     {"QuotedPaths",
@@ -349,8 +375,7 @@ const std::pair<const char*, std::string> kTrickyInputs[] = {
     {"LongListLine", "AllowUsers " + std::string(5000, 'u') + "," + std::string(3000, 'v') + "\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Inputs, RoundTrip, ::testing::ValuesIn(kTrickyInputs),
-                         [](const auto& info) { return std::string(info.param.first); });
+INSTANTIATE_TEST_SUITE_P(Inputs, RoundTrip, ::testing::ValuesIn(kTrickyInputs), CaseLabel());
 
 // Random configuration text, built from the bytes that matter to the
 // reading and writing rules.

@@ -2,21 +2,21 @@
 // bits and links, refused saves, and every failure path of the save.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <map>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "document/reader.h"
-#include "document/texts.h"
 #include "document/writer.h"
+#include "tests/support/case_names.h"
+#include "tests/support/document_helpers.h"
+#include "tests/support/fault_file_ops.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/scoped_tmpfs.h"
 #include "tests/support/test_files.h"
 
@@ -24,50 +24,21 @@ namespace corvale {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CaseLabel;
+using testing::FaultFileOps;
+using testing::kOldConfig;
+using testing::kOlderBackup;
+using testing::Listing;
+using testing::Loaded;
+using testing::ModeNotFollowingLinks;
+using testing::OpCall;
+using testing::OpKind;
 using testing::ReadFile;
+using testing::Rendered;
+using testing::Snapshot;
+using testing::SystemError;
 using testing::TempDir;
 using testing::WriteFile;
-
-std::set<std::string> Listing(const fs::path& directory) {
-    std::set<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
-        names.insert(entry.path().filename().string());
-    return names;
-}
-
-std::map<std::string, std::string> Snapshot(const fs::path& directory) {
-    std::map<std::string, std::string> files;
-    for (const auto& entry : fs::directory_iterator(directory))
-        files[entry.path().filename().string()] =
-            entry.is_symlink()     ? "-> " + fs::read_symlink(entry.path()).string()
-            : entry.is_directory() ? std::string("(directory)")
-                                   : ReadFile(entry.path());
-    return files;
-}
-
-mode_t ModeOf(const fs::path& file) {
-    struct stat info {};
-    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
-    return info.st_mode & 07777;
-}
-
-SettingsRecord Loaded(const fs::path& directory) {
-    SettingsRecord record;
-    RunLoadSequence(directory, record);
-    return record;
-}
-
-// What saving this record writes, worked out without touching files.
-std::string Rendered(SettingsRecord record) {
-    return SubstitutePlaceholders(TemplateText(), record);
-}
-
-std::string Golden() {
-    return ReadFile(fs::path(__FILE__).parent_path() / "fixtures" / "defaults_saved.sshd2_config");
-}
-
-const std::string kOldConfig = "Port 2200\r\nAllowUsers alice\r\nsome line of its own\r\n";
-const std::string kOlderBackup = "the backup of an earlier save\r\n";
 
 TEST(Save, WithoutConfigWritesANewOneAndLeavesTheBackupAlone) {
     TempDir dir;
@@ -77,7 +48,7 @@ TEST(Save, WithoutConfigWritesANewOneAndLeavesTheBackupAlone) {
     EXPECT_TRUE(result.HasNote(SaveNoteKind::NoConfigToBackUp));
     EXPECT_NE(result.Message().find("no sshd2_config to back up"), std::string::npos);
     EXPECT_EQ(Listing(dir.path()), std::set<std::string>{"sshd2_config"});
-    EXPECT_EQ(ReadFile(dir / "sshd2_config"), Golden());
+    EXPECT_EQ(ReadFile(dir / "sshd2_config"), testing::SavedDefaults());
 
     fs::remove(dir / "sshd2_config");
     WriteFile(dir / "sshd2_config_backup", kOlderBackup);
@@ -87,11 +58,20 @@ TEST(Save, WithoutConfigWritesANewOneAndLeavesTheBackupAlone) {
 
 const char kRawBytes[] = "Port 1\r\n\0\xff\r\rx\n\x1a no line end";
 
-class Backup : public ::testing::TestWithParam<std::pair<const char*, std::string>> {};
+struct PreviousFile {
+    const char* label;
+    std::string bytes;
+};
+
+void PrintTo(const PreviousFile& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class Backup : public ::testing::TestWithParam<PreviousFile> {};
 
 TEST_P(Backup, IsAByteExactCopyOfThePreviousFile) {
     TempDir dir;
-    const std::string& previous = GetParam().second;
+    const std::string& previous = GetParam().bytes;
     WriteFile(dir / "sshd2_config", previous);
     WriteFile(dir / "sshd2_config_backup", kOlderBackup);
     SettingsRecord record = Loaded(dir.path());
@@ -107,10 +87,10 @@ TEST_P(Backup, IsAByteExactCopyOfThePreviousFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, Backup,
-    ::testing::Values(std::make_pair("Empty", std::string()),
-                      std::make_pair("RawBytes", std::string(kRawBytes, sizeof kRawBytes - 1)),
-                      std::make_pair("Large", std::string(3 << 20, 'x'))),
-    [](const auto& info) { return std::string(info.param.first); });
+    ::testing::Values(PreviousFile{"Empty", std::string()},
+                      PreviousFile{"RawBytes", std::string(kRawBytes, sizeof kRawBytes - 1)},
+                      PreviousFile{"Large", std::string(3 << 20, 'x')}),
+    CaseLabel());
 
 TEST(Save, RemovesTheScratchFileAndLeftoversOfAStoppedSave) {
     TempDir dir;
@@ -141,11 +121,17 @@ TEST_P(Permissions, NewFileAndBackupKeepTheOldFilesBits) {
     ASSERT_EQ(::chmod((dir / "sshd2_config").c_str(), GetParam()), 0);
     SettingsRecord record = Loaded(dir.path());
     ASSERT_TRUE(SaveConfig(dir.path(), record).Succeeded());
-    EXPECT_EQ(ModeOf(dir / "sshd2_config"), GetParam());
-    EXPECT_EQ(ModeOf(dir / "sshd2_config_backup"), GetParam());
+    EXPECT_EQ(ModeNotFollowingLinks(dir / "sshd2_config"), GetParam());
+    EXPECT_EQ(ModeNotFollowingLinks(dir / "sshd2_config_backup"), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, Permissions, ::testing::Values(0600, 0640, 0604, 0444));
+INSTANTIATE_TEST_SUITE_P(Modes, Permissions, ::testing::Values(0600, 0640, 0604, 0444),
+                         [](const auto& info) {
+                             char name[16];
+                             std::snprintf(name, sizeof name, "Mode%04o",
+                                           static_cast<unsigned>(info.param));
+                             return std::string(name);
+                         });
 
 TEST(Save, FirstFileIsAnOrdinaryReadableWritableFile) {
     TempDir dir;
@@ -153,7 +139,7 @@ TEST(Save, FirstFileIsAnOrdinaryReadableWritableFile) {
     SettingsRecord record = Loaded(dir.path());
     ASSERT_TRUE(SaveConfig(dir.path(), record).Succeeded());
     ::umask(mask);
-    EXPECT_EQ(ModeOf(dir / "sshd2_config"), 0644u);
+    EXPECT_EQ(ModeNotFollowingLinks(dir / "sshd2_config"), 0644u);
 }
 
 TEST(Save, SymlinkedConfigStaysALinkAndItsTargetIsReplaced) {
@@ -222,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"BannerPath",
                     [](SettingsRecord& r) { r.general.m_strBannerMessageFile = "a\nb"; },
                     "BannerMessageFile"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    CaseLabel());
 
 TEST(Save, ListLineBreaksBecomeSeparatorsInTheFile) {
     TempDir dir;
@@ -316,100 +302,34 @@ TEST_F(SmallFileSystem, ReadOnlyDirectoryFailsBeforeAnythingChanges) {
 
 // ---- Failures produced through the file operations ----
 
-enum class Op { Open, Read, Write, Copy, Fsync, Fchmod, Close, Rename, Unlink, Lstat, List };
-
-// Fails the `occurrence`-th call of one kind of operation on one file with
-// the given errno; passes everything else to the real operations. `file` is
-// a file name, a name prefix ending in "." (temporary files), or "DIR" for
-// the directory saved to; a copy counts as an operation on the file copied
-// into. With `noCopyRange`, in-kernel copies are refused as on a file system
-// that has none.
-class FaultyFileOps : public PosixFileOps {
-public:
-    FaultyFileOps(Op op, std::string file, int error, int occurrence, std::string directory,
-                  bool noCopyRange = false)
-        : PosixFileOps(false),
-          m_op(op),
-          m_file(std::move(file)),
-          m_error(error),
-          m_left(occurrence),
-          m_directory(std::move(directory)),
-          m_noCopyRange(noCopyRange) {}
-
-    bool fired() const { return m_fired; }
-
-    int Open(const std::string& path, int flags, mode_t mode) override {
-        if (Hits(Op::Open, path))
-            return -1;
-        int fd = PosixFileOps::Open(path, flags, mode);
-        if (fd >= 0)
-            m_paths[fd] = path;
-        return fd;
-    }
-    ssize_t Read(int fd, void* buffer, size_t size) override {
-        return Hits(Op::Read, m_paths[fd]) ? -1 : PosixFileOps::Read(fd, buffer, size);
-    }
-    ssize_t Write(int fd, const void* buffer, size_t size) override {
-        return Hits(Op::Write, m_paths[fd]) ? -1 : PosixFileOps::Write(fd, buffer, size);
-    }
-    ssize_t CopyRange(int in, int out, size_t size) override {
-        if (m_noCopyRange) {
-            errno = EXDEV;
-            return -1;
-        }
-        return Hits(Op::Copy, m_paths[out]) ? -1 : PosixFileOps::CopyRange(in, out, size);
-    }
-    int Fsync(int fd) override {
-        return Hits(Op::Fsync, m_paths[fd]) ? -1 : PosixFileOps::Fsync(fd);
-    }
-    int Fchmod(int fd, mode_t mode) override {
-        return Hits(Op::Fchmod, m_paths[fd]) ? -1 : PosixFileOps::Fchmod(fd, mode);
-    }
-    int Close(int fd) override {
-        std::string path = m_paths[fd];
-        m_paths.erase(fd);
-        int result = PosixFileOps::Close(fd);  // released either way
-        if (Hits(Op::Close, path))
-            return -1;
-        return result;
-    }
-    int Rename(const std::string& from, const std::string& to) override {
-        return Hits(Op::Rename, to) ? -1 : PosixFileOps::Rename(from, to);
-    }
-    int Unlink(const std::string& path) override {
-        return Hits(Op::Unlink, path) ? -1 : PosixFileOps::Unlink(path);
-    }
-    int Lstat(const std::string& path, struct stat& info) override {
-        return Hits(Op::Lstat, path) ? -1 : PosixFileOps::Lstat(path, info);
-    }
-    int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-        return Hits(Op::List, path) ? -1 : PosixFileOps::ListDirectory(path, names);
-    }
-
-private:
-    bool Matches(const std::string& path) const {
-        if (m_file == "DIR")
-            return fs::path(path) == fs::path(m_directory);
-        std::string name = fs::path(path).filename().string();
-        return name == m_file || (m_file.back() == '.' && name.rfind(m_file, 0) == 0);
-    }
-    bool Hits(Op op, const std::string& path) {
-        if (m_fired || op != m_op || !Matches(path) || --m_left > 0)
-            return false;
-        m_fired = true;
-        errno = m_error;
-        return true;
-    }
-
-    Op m_op;
-    std::string m_file;
-    int m_error;
-    int m_left;
-    std::string m_directory;
-    bool m_noCopyRange;
-    bool m_fired = false;
-    std::map<int, std::string> m_paths;
+// One operation made to fail: the `occurrence`-th of its kind on `file`, a
+// file name, a name prefix ending in "." (temporary files), or "DIR" for the
+// directory saved to.
+struct Fault {
+    OpKind kind;
+    const char* file;
+    int error;
+    int occurrence = 1;
 };
+
+// Sets `ops` to fail the operation `fault` names, and only that; `fired`
+// tells whether it was reached.
+void Inject(FaultFileOps& ops, const Fault& fault, const fs::path& directory, bool& fired) {
+    const std::string file = fault.file;
+    auto matches = [file, directory](const fs::path& path) {
+        if (file == "DIR")
+            return path == directory;
+        std::string name = path.filename().string();
+        return name == file || (file.back() == '.' && name.rfind(file, 0) == 0);
+    };
+    ops.hook = [fault, matches, &fired, left = fault.occurrence](
+                   int, const OpCall& call) mutable -> std::error_code {
+        if (fired || call.kind != fault.kind || !matches(call.path) || --left > 0)
+            return {};
+        fired = true;
+        return SystemError(fault.error);
+    };
+}
 
 TEST(Save, BackupIsCopiedThroughABufferWhereTheKernelCannot) {
     TempDir dir;
@@ -417,7 +337,8 @@ TEST(Save, BackupIsCopiedThroughABufferWhereTheKernelCannot) {
     previous += "end";
     WriteFile(dir / "sshd2_config", previous);
     SettingsRecord record = Loaded(dir.path());
-    FaultyFileOps ops(Op::Open, "none", 0, 1, dir.path().string(), true);
+    FaultFileOps ops;
+    ops.noCopyRange = true;
     SaveResult result = SaveConfig(dir.path(), record, ops);
     ASSERT_TRUE(result.Succeeded()) << result.Message();
     EXPECT_TRUE(result.notes.empty()) << result.Message();
@@ -428,17 +349,14 @@ enum class BackupAfter { Untouched, HoldsOldConfig };
 
 struct FaultCase {
     const char* label;
-    Op op;
-    const char* file;
-    int error;
-    int occurrence;
+    Fault fault;
+    bool buffered;  // no in-kernel copy: the backup goes through a buffer
     bool saved;     // the new sshd2_config is in place
     SaveStep step;  // of the failure, or of the note
     FileOperation operation;
     SaveNoteKind note;  // when saved: the note that tells
     BackupAfter backup;
-    bool leavesFile;           // a temporary or scratch file stays behind
-    bool noCopyRange = false;  // the backup is copied through a buffer
+    bool leavesFile;  // a temporary or scratch file stays behind
 };
 
 constexpr const char* kConfigTemporary = "sshd2_config.corvale-tmp.";
@@ -461,9 +379,12 @@ TEST_P(SaveFault, LeavesTheConfigWholeAndReportsTheStep) {
     record.network.m_strPort = "2222";
     std::string expected = Rendered(record);
 
-    FaultyFileOps ops(c.op, c.file, c.error, c.occurrence, dir.path().string(), c.noCopyRange);
+    FaultFileOps ops;
+    ops.noCopyRange = c.buffered;
+    bool fired = false;
+    Inject(ops, c.fault, dir.path(), fired);
     SaveResult result = SaveConfig(dir.path(), record, ops);
-    ASSERT_TRUE(ops.fired()) << "the fault was never reached";
+    ASSERT_TRUE(fired) << "the fault was never reached";
 
     const SaveProblem* problem = nullptr;
     if (c.saved) {
@@ -479,11 +400,12 @@ TEST_P(SaveFault, LeavesTheConfigWholeAndReportsTheStep) {
         EXPECT_EQ(ReadFile(dir / "sshd2_config"), kOldConfig);
         EXPECT_NE(result.Message().find("not saved"), std::string::npos);
     }
+    const int error = c.fault.error;
     EXPECT_EQ(problem->step, c.step);
     EXPECT_EQ(problem->operation, c.operation);
-    EXPECT_EQ(problem->errorCode, c.error);
-    EXPECT_EQ(problem->reason, std::strerror(c.error));
-    EXPECT_NE(result.Message().find(std::strerror(c.error)), std::string::npos) << result.Message();
+    EXPECT_EQ(problem->errorCode, error);
+    EXPECT_EQ(problem->reason, std::strerror(error));
+    EXPECT_NE(result.Message().find(std::strerror(error)), std::string::npos) << result.Message();
     EXPECT_EQ(ReadFile(dir / "sshd2_config_backup"),
               c.backup == BackupAfter::Untouched ? kOlderBackup : kOldConfig);
 
@@ -497,60 +419,42 @@ TEST_P(SaveFault, LeavesTheConfigWholeAndReportsTheStep) {
     EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{"sshd2_config", "sshd2_config_backup"}));
 }
 
+using K = OpKind;
 using S = SaveStep;
 using F = FileOperation;
 using N = SaveNoteKind;
 constexpr auto kOld = BackupAfter::Untouched;
 constexpr auto kCopy = BackupAfter::HoldsOldConfig;
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, SaveFault,
-    ::testing::Values(FaultCase{"ConfigDiskFull", Op::Write, kConfigTemporary, ENOSPC, 1, false,
-                                S::WriteConfig, F::Write, kNoNote, kOld, false},
-                      FaultCase{"ConfigFlushFails", Op::Fsync, kConfigTemporary, EIO, 1, false,
-                                S::WriteConfig, F::Flush, kNoNote, kOld, false},
-                      FaultCase{"ConfigCloseFails", Op::Close, kConfigTemporary, EIO, 1, false,
-                                S::WriteConfig, F::Close, kNoNote, kOld, false},
-                      FaultCase{"ConfigModeNotSet", Op::Fchmod, kConfigTemporary, EPERM, 1, false,
-                                S::WriteConfig, F::SetPermissions, kNoNote, kOld, false},
-                      FaultCase{"ConfigTemporaryNotCreated", Op::Open, kConfigTemporary, EROFS, 1,
-                                false, S::WriteConfig, F::Open, kNoNote, kOld, false},
-                      FaultCase{"ConfigRenameFails", Op::Rename, "sshd2_config", EBUSY, 1, false,
-                                S::WriteConfig, F::Rename, kNoNote, kCopy, false},
-                      FaultCase{"ConfigNotInspected", Op::Lstat, "sshd2_config", EACCES, 1, false,
-                                S::FindFiles, F::Inspect, kNoNote, kOld, false},
-                      FaultCase{"StaleTemplateNotRemovable", Op::Unlink, kTemplate, EACCES, 1,
-                                false, S::WriteTemplate, F::Remove, kNoNote, kOld, false},
-                      FaultCase{"TemplateNotCreated", Op::Open, kTemplate, EACCES, 1, false,
-                                S::WriteTemplate, F::Open, kNoNote, kOld, false},
-                      FaultCase{"TemplateDiskFull", Op::Write, kTemplate, ENOSPC, 1, false,
-                                S::WriteTemplate, F::Write, kNoNote, kOld, false},
-                      FaultCase{"TemplateCloseFails", Op::Close, kTemplate, EIO, 1, false,
-                                S::WriteTemplate, F::Close, kNoNote, kOld, false},
-                      FaultCase{"TemplateNotReopened", Op::Open, kTemplate, EMFILE, 2, false,
-                                S::ReadTemplate, F::Open, kNoNote, kOld, false},
-                      FaultCase{"TemplateReadFails", Op::Read, kTemplate, EIO, 1, false,
-                                S::ReadTemplate, F::Read, kNoNote, kOld, false},
-                      FaultCase{"TemplateNotRemoved", Op::Unlink, kTemplate, EBUSY, 2, true,
-                                S::RemoveTemplate, F::Remove, N::TemplateNotRemoved, kCopy, true},
-                      FaultCase{"OldConfigNotOpened", Op::Open, "sshd2_config", EACCES, 1, true,
-                                S::ReadConfig, F::Open, N::BackupNotMade, kOld, false},
-                      FaultCase{"BackupDiskFull", Op::Copy, kBackupTemporary, ENOSPC, 1, true,
-                                S::WriteBackup, F::Copy, N::BackupNotMade, kOld, false},
-                      FaultCase{"OldConfigReadFails", Op::Read, "sshd2_config", EIO, 1, true,
-                                S::ReadConfig, F::Read, N::BackupNotMade, kOld, false, true},
-                      FaultCase{"BackupBufferedDiskFull", Op::Write, kBackupTemporary, ENOSPC, 1,
-                                true, S::WriteBackup, F::Write, N::BackupNotMade, kOld, false,
-                                true},
-                      FaultCase{"BackupFlushFails", Op::Fsync, kBackupTemporary, EIO, 1, true,
-                                S::WriteBackup, F::Flush, N::BackupNotMade, kOld, false},
-                      FaultCase{"BackupRenameFails", Op::Rename, "sshd2_config_backup", EXDEV, 1,
-                                true, S::WriteBackup, F::Rename, N::BackupNotMade, kOld, false},
-                      FaultCase{"DirectoryNotFlushed", Op::Fsync, "DIR", EIO, 1, true,
-                                S::FlushDirectory, F::Flush, N::DirectoryNotFlushed, kCopy, false},
-                      FaultCase{"LeftoversNotListed", Op::List, "DIR", EACCES, 1, true,
-                                S::RemoveLeftovers, F::List, N::LeftoverNotRemoved, kCopy, false}),
-    [](const auto& info) { return std::string(info.param.label); });
+// clang-format off
+const FaultCase kFaults[] = {
+    // label                      fault: kind, file, error[, occurrence]        buffered saved  step                operation          note                    backup leaves
+    {"ConfigDiskFull",            {K::Write, kConfigTemporary, ENOSPC},         false,   false, S::WriteConfig,     F::Write,          kNoNote,                kOld,  false},
+    {"ConfigFlushFails",          {K::Flush, kConfigTemporary, EIO},            false,   false, S::WriteConfig,     F::Flush,          kNoNote,                kOld,  false},
+    {"ConfigCloseFails",          {K::Close, kConfigTemporary, EIO},            false,   false, S::WriteConfig,     F::Close,          kNoNote,                kOld,  false},
+    {"ConfigModeNotSet",          {K::SetPermissions, kConfigTemporary, EPERM}, false,   false, S::WriteConfig,     F::SetPermissions, kNoNote,                kOld,  false},
+    {"ConfigTemporaryNotCreated", {K::Open, kConfigTemporary, EROFS},           false,   false, S::WriteConfig,     F::Open,           kNoNote,                kOld,  false},
+    {"ConfigRenameFails",         {K::Replace, "sshd2_config", EBUSY},          false,   false, S::WriteConfig,     F::Rename,         kNoNote,                kCopy, false},
+    {"ConfigNotInspected",        {K::Inspect, "sshd2_config", EACCES},         false,   false, S::FindFiles,       F::Inspect,        kNoNote,                kOld,  false},
+    {"StaleTemplateNotRemovable", {K::Remove, kTemplate, EACCES},               false,   false, S::WriteTemplate,   F::Remove,         kNoNote,                kOld,  false},
+    {"TemplateNotCreated",        {K::Open, kTemplate, EACCES},                 false,   false, S::WriteTemplate,   F::Open,           kNoNote,                kOld,  false},
+    {"TemplateDiskFull",          {K::Write, kTemplate, ENOSPC},                false,   false, S::WriteTemplate,   F::Write,          kNoNote,                kOld,  false},
+    {"TemplateCloseFails",        {K::Close, kTemplate, EIO},                   false,   false, S::WriteTemplate,   F::Close,          kNoNote,                kOld,  false},
+    {"TemplateNotReopened",       {K::Open, kTemplate, EMFILE, 2},              false,   false, S::ReadTemplate,    F::Open,           kNoNote,                kOld,  false},
+    {"TemplateReadFails",         {K::Read, kTemplate, EIO},                    false,   false, S::ReadTemplate,    F::Read,           kNoNote,                kOld,  false},
+    {"TemplateNotRemoved",        {K::Remove, kTemplate, EBUSY, 2},             false,   true,  S::RemoveTemplate,  F::Remove,         N::TemplateNotRemoved,  kCopy, true},
+    {"OldConfigNotOpened",        {K::Open, "sshd2_config", EACCES},            false,   true,  S::ReadConfig,      F::Open,           N::BackupNotMade,       kOld,  false},
+    {"BackupDiskFull",            {K::CopyRange, kBackupTemporary, ENOSPC},     false,   true,  S::WriteBackup,     F::Copy,           N::BackupNotMade,       kOld,  false},
+    {"OldConfigReadFails",        {K::Read, "sshd2_config", EIO},               true,    true,  S::ReadConfig,      F::Read,           N::BackupNotMade,       kOld,  false},
+    {"BackupBufferedDiskFull",    {K::Write, kBackupTemporary, ENOSPC},         true,    true,  S::WriteBackup,     F::Write,          N::BackupNotMade,       kOld,  false},
+    {"BackupFlushFails",          {K::Flush, kBackupTemporary, EIO},            false,   true,  S::WriteBackup,     F::Flush,          N::BackupNotMade,       kOld,  false},
+    {"BackupRenameFails",         {K::Replace, "sshd2_config_backup", EXDEV},   false,   true,  S::WriteBackup,     F::Rename,         N::BackupNotMade,       kOld,  false},
+    {"DirectoryNotFlushed",       {K::SyncDirectory, "DIR", EIO},               false,   true,  S::FlushDirectory,  F::Flush,          N::DirectoryNotFlushed, kCopy, false},
+    {"LeftoversNotListed",        {K::List, "DIR", EACCES},                     false,   true,  S::RemoveLeftovers, F::List,           N::LeftoverNotRemoved,  kCopy, false},
+};
+// clang-format on
+
+INSTANTIATE_TEST_SUITE_P(Faults, SaveFault, ::testing::ValuesIn(kFaults), CaseLabel());
 
 }  // namespace
 }  // namespace corvale

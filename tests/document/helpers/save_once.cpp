@@ -31,8 +31,8 @@
 
 #include "document/reader.h"
 #include "document/writer.h"
-#include "tests/document/file_ops_probe.h"
 #include "tests/document/save_scenes.h"
+#include "tests/support/fault_file_ops.h"
 
 namespace {
 
@@ -41,29 +41,31 @@ using corvale::testing::OpKind;
 
 // Stops the process in the middle of the k-th operation when it is a
 // write or a copy: half the bytes are in the file, the rest never will be.
-class KillingFileOps : public testing::ProbeFileOps {
+class KillingFileOps : public testing::FaultFileOps {
 public:
     KillingFileOps(int killAt, bool midway) : m_killAt(killAt), m_midway(midway) {
-        before = [this](int number, const testing::OpCall& call) {
+        hook = [this](int number, const testing::OpCall& call) {
             bool partial = call.kind == OpKind::Write || call.kind == OpKind::CopyRange;
             if (number == m_killAt && !(m_midway && partial))
                 ::raise(SIGKILL);
-            return 0;
+            return std::error_code();
         };
     }
-    ssize_t Write(int fd, const void* buffer, size_t size) override {
+    std::error_code Write(FileHandle file, const void* buffer, std::size_t size,
+                          std::size_t& put) override {
         if (m_midway && NextNumber() == m_killAt) {
-            PosixFileOps::Write(fd, buffer, size / 2);
+            SystemFileOps::Write(file, buffer, size / 2, put);
             ::raise(SIGKILL);
         }
-        return ProbeFileOps::Write(fd, buffer, size);
+        return FaultFileOps::Write(file, buffer, size, put);
     }
-    ssize_t CopyRange(int in, int out, size_t size) override {
+    std::error_code CopyRange(FileHandle in, FileHandle out, std::size_t size,
+                              std::size_t& copied) override {
         if (m_midway && NextNumber() == m_killAt) {
-            PosixFileOps::CopyRange(in, out, size == 0 ? 0 : 4096);
+            SystemFileOps::CopyRange(in, out, size == 0 ? 0 : 4096, copied);
             ::raise(SIGKILL);
         }
-        return ProbeFileOps::CopyRange(in, out, size);
+        return FaultFileOps::CopyRange(in, out, size, copied);
     }
 
 private:
@@ -122,7 +124,8 @@ int Save(const char* dir, std::size_t usersBytes) {
 
     int number = 0;
     for (const testing::OpCall& call : ops.calls())
-        std::printf("op %d %s %s\n", ++number, testing::OpName(call.kind), call.path.c_str());
+        std::printf("op %d %s %s\n", ++number, testing::OpName(call.kind),
+                    call.path.string().c_str());
     std::printf("took %lld\n", static_cast<long long>(took.count()));
     std::printf("saved %s\n", result.Succeeded() ? "yes" : "no");
     if (result.failure)
