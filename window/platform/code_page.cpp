@@ -130,23 +130,29 @@ qsizetype Utf8ValidPrefix(QByteArrayView bytes) {
     return at;
 }
 
-// Appends `text` encoded, when the bytes decode back to the same text:
-// converters differ in whether they report a substitution, a round trip
-// does not.
-bool EncodeExactly(const QString& text, QByteArray& encoded) {
-    if (text.isEmpty())
+// Encodes pieces of text one after another, each only when its bytes decode
+// back to the same text: converters differ in whether they report a
+// substitution, a round trip does not. The pieces are converted apart; once
+// one fails, the converters keep reporting it, so the encoder is done with.
+class CTextEncoder {
+public:
+    bool Append(const QString& text, QByteArray& encoded) {
+        if (text.isEmpty())
+            return true;
+        const QByteArray bytes = m_encoder.encode(text);
+        if (m_encoder.hasError())
+            return false;
+        const QString back = m_decoder.decode(bytes);
+        if (m_decoder.hasError() || back != text)
+            return false;
+        encoded += bytes;
         return true;
-    QStringEncoder encoder = MakeEncoder();
-    const QByteArray bytes = encoder.encode(text);
-    if (encoder.hasError())
-        return false;
-    QStringDecoder decoder = MakeDecoder();
-    const QString back = decoder.decode(bytes);
-    if (decoder.hasError() || back != text)
-        return false;
-    encoded += bytes;
-    return true;
-}
+    }
+
+private:
+    QStringEncoder m_encoder = MakeEncoder();
+    QStringDecoder m_decoder = MakeDecoder();
+};
 
 // Decodes the pieces of a value, each whole or not at all: every byte must
 // go into a character that encodes back to the same bytes.
@@ -271,17 +277,18 @@ QString DecodeFieldText(const std::string& bytes) {
 }
 
 bool EncodeFieldText(const QString& text, std::string& bytes) {
+    CTextEncoder encoder;
     QByteArray encoded;
     qsizetype runStart = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (!IsEscape(text, i))
             continue;
-        if (!EncodeExactly(text.sliced(runStart, i - runStart), encoded))
+        if (!encoder.Append(text.sliced(runStart, i - runStart), encoded))
             return false;
         encoded += static_cast<char>(text.at(i).unicode() - kEscapeBase);
         runStart = i + 1;
     }
-    if (!EncodeExactly(text.sliced(runStart), encoded))
+    if (!encoder.Append(text.sliced(runStart), encoded))
         return false;
     bytes.assign(encoded.constData(), static_cast<std::size_t>(encoded.size()));
     return true;
@@ -300,7 +307,7 @@ QString UnencodableCharacters(const QString& text) {
         const QString character = text.mid(i, length);
         i += length - 1;
         QByteArray ignored;
-        if (!EncodeExactly(character, ignored) && !bad.contains(character))
+        if (!CTextEncoder().Append(character, ignored) && !bad.contains(character))
             bad += character;
     }
     return bad;
