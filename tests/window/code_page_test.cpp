@@ -85,8 +85,20 @@ TEST_P(Decoding, EachUndecodableByteShowsAsItsOwnCharacterAndEncodesBack) {
 INSTANTIATE_TEST_SUITE_P(CodePages, Decoding, ::testing::ValuesIn(kDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A bound far above what a pass over the bytes takes, even with sanitizers,
-// and far below what going back over them for each bad byte would.
+// Milliseconds to show a value and take it back, which must give its bytes.
+qint64 RoundTripMilliseconds(const std::string& value) {
+    QElapsedTimer timer;
+    timer.start();
+    std::string bytes;
+    EXPECT_TRUE(EncodeFieldText(DecodeFieldText(value), bytes));
+    EXPECT_TRUE(bytes == value);  // not printed: megabytes
+    return timer.elapsed();
+}
+
+// A value with bad bytes, one or very many, takes about as long as a clean
+// one of its size. The bound leaves room for a loaded machine; going back
+// over the value for each bad byte, or converting it a byte at a time, would
+// pass it many times over.
 TEST(LargeValues, DecodeInTimeNearTheirLength) {
     std::string list;
     while (list.size() < (4u << 20))
@@ -97,18 +109,12 @@ TEST(LargeValues, DecodeInTimeNearTheirLength) {
     while (manyBad.size() < (1u << 20))
         manyBad += "\xE9ric,";
 
-    QElapsedTimer timer;
-    timer.start();
     for (const char* codePage : {"UTF-8", "Shift_JIS"}) {
         ScopedCodePage scoped(codePage);
-        for (const std::string* value : {&oneBad, &manyBad}) {
-            const QString shown = DecodeFieldText(*value);
-            std::string bytes;
-            ASSERT_TRUE(EncodeFieldText(shown, bytes)) << codePage;
-            EXPECT_TRUE(bytes == *value) << codePage;
-        }
+        const qint64 clean = RoundTripMilliseconds(list);
+        EXPECT_LT(RoundTripMilliseconds(oneBad), 10 * clean + 1000) << codePage;
+        EXPECT_LT(RoundTripMilliseconds(manyBad), 10 * clean + 1000) << codePage;
     }
-    EXPECT_LT(timer.elapsed(), 20000);
 }
 
 // ----- edits in the controls ------------------------------------------------
