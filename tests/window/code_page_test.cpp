@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QLineEdit>
 #include <QTextCursor>
@@ -85,21 +84,9 @@ TEST_P(Decoding, EachUndecodableByteShowsAsItsOwnCharacterAndEncodesBack) {
 INSTANTIATE_TEST_SUITE_P(CodePages, Decoding, ::testing::ValuesIn(kDecodeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Milliseconds to show a value and take it back, which must give its bytes.
-qint64 RoundTripMilliseconds(const std::string& value) {
-    QElapsedTimer timer;
-    timer.start();
-    std::string bytes;
-    EXPECT_TRUE(EncodeFieldText(DecodeFieldText(value), bytes));
-    EXPECT_TRUE(bytes == value);  // not printed: megabytes
-    return timer.elapsed();
-}
-
-// A value with bad bytes, one or very many, takes about as long as a clean
-// one of its size. The bound leaves room for a loaded machine; going back
-// over the value for each bad byte, or converting it a byte at a time, would
-// pass it many times over.
-TEST(LargeValues, DecodeInTimeNearTheirLength) {
+// Large values with bad bytes, one or very many, come back whole. How long
+// they take is measured by bench/code_page_bench.cpp.
+TEST(LargeValues, ComeBackWhole) {
     std::string list;
     while (list.size() < (4u << 20))
         list += "alice,bob,carol,";
@@ -111,9 +98,11 @@ TEST(LargeValues, DecodeInTimeNearTheirLength) {
 
     for (const char* codePage : {"UTF-8", "Shift_JIS"}) {
         ScopedCodePage scoped(codePage);
-        const qint64 clean = RoundTripMilliseconds(list);
-        EXPECT_LT(RoundTripMilliseconds(oneBad), 10 * clean + 1000) << codePage;
-        EXPECT_LT(RoundTripMilliseconds(manyBad), 10 * clean + 1000) << codePage;
+        for (const std::string* value : {&oneBad, &manyBad}) {
+            std::string bytes;
+            EXPECT_TRUE(EncodeFieldText(DecodeFieldText(*value), bytes)) << codePage;
+            EXPECT_TRUE(bytes == *value) << codePage;  // not printed: megabytes
+        }
     }
 }
 
