@@ -12,16 +12,21 @@
 
 namespace corvale {
 
-// The bytes decoded for display. Bytes that are not valid in the code page
-// show as replacement characters; see the exchange for how an untouched
-// value still goes back byte for byte.
+// The bytes decoded for display. A byte that the code page cannot decode
+// (not valid there, cut short, or not coming back from its character as the
+// same bytes) shows as a character of its own, the lone surrogate U+DC00 +
+// the byte, which Qt's controls draw as a replacement mark. Valid text never
+// decodes to a lone surrogate, so the shown text stands for its bytes alone.
 QString DecodeFieldText(const std::string& bytes);
 
-// The text encoded into `bytes`. Returns false, leaving `bytes` as it was,
-// when a character of `text` cannot be held in the code page.
+// The text encoded into `bytes`; the characters that stand for undecodable
+// bytes go back as those bytes, so editing the rest of a value keeps them.
+// Returns false, leaving `bytes` as it was, when a character of `text`
+// cannot be held in the code page.
 bool EncodeFieldText(const QString& text, std::string& bytes);
 
-// The characters of `text` that the code page cannot hold, each once.
+// The characters of `text` that the code page cannot hold, each once; the
+// characters that stand for bytes are not among them.
 QString UnencodableCharacters(const QString& text);
 
 // The code page's name, as given to the converters ("UTF-8", "windows-1252").

@@ -17,7 +17,8 @@ namespace {
 
 // What was last written into a control: the text it showed then and the
 // field's bytes. While the control still shows that text, reading it back
-// gives those bytes, even where the code page could not decode them.
+// gives those bytes, even where the control could not show them as they are
+// (a lone CR or LF in a multi-line edit).
 const char kShownTextProperty[] = "corvaleShownText";
 const char kFieldBytesProperty[] = "corvaleFieldBytes";
 

@@ -6,10 +6,12 @@
 // exchange: every later step does nothing.
 //
 // Text fields hold bytes; controls show them decoded in the code page (see
-// code_page.h). A value that the user did not change goes back into its
-// field byte for byte, whatever its bytes. A typed character that the code
-// page cannot hold makes the exchange fail, naming the field by the keys its
-// control edits (CPropertyPage::GetControlLabel).
+// code_page.h), with a mark of its own for each byte the code page cannot
+// decode, which goes back as that byte when the rest of the value is edited.
+// A value that the user did not change goes back into its field byte for
+// byte, whatever its bytes. A typed character that the code page cannot hold
+// makes the exchange fail, naming the field by the keys its control edits
+// (CPropertyPage::GetControlLabel).
 #pragma once
 
 #include <QString>
