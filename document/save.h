@@ -26,7 +26,8 @@
 //   FileOperation       - show Message(); the dialog stays open.
 // Nothing is changed on disk by a save that fails, whatever its kind, but for
 // a backup that may already hold a copy of the unchanged sshd2_config
-// (backupReplaced).
+// (backupReplaced). ConfigChangedSince (fingerprint.h) tells whether the
+// file changed without saving, e.g. when the dialog comes to the front.
 #pragma once
 
 #include <cstddef>

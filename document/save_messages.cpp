@@ -72,6 +72,16 @@ bool EntryInTheWay(const SaveProblem& problem) {
             Is(problem, std::errc::invalid_argument));
 }
 
+// A file an earlier run left that will not go for reasons of its own (it is
+// immutable, in use, or another user's in a sticky directory), rather than
+// of the directory's.
+bool StaleFileStuck(const SaveProblem& problem) {
+    return problem.operation == FileOperation::Remove &&
+           (Is(problem, std::errc::operation_not_permitted) ||
+            Is(problem, std::errc::device_or_resource_busy) ||
+            Is(problem, std::errc::text_file_busy));
+}
+
 bool ReadsTheConfig(const SaveProblem& problem) {
     return problem.step == SaveStep::ReadConfig || problem.step == SaveStep::CheckUnchanged;
 }
@@ -94,10 +104,11 @@ std::string WhatFailed(const SaveProblem& problem, const Names& n) {
         if (EntryInTheWay(problem))
             return "could not make the scratch file " + n.file.string() +
                    ", as something of that name is in the way";
-        if (problem.operation == FileOperation::Remove)
+        if (StaleFileStuck(problem))
             return "could not remove the scratch file " + n.file.string() +
                    " that an earlier run left";
-        if (problem.operation == FileOperation::Open && problem.step == SaveStep::WriteTemplate)
+        if (problem.step == SaveStep::WriteTemplate && (problem.operation == FileOperation::Open ||
+                                                        problem.operation == FileOperation::Remove))
             return "could not create a file in " + directory;
         if (problem.step == SaveStep::ReadTemplate)
             return "could not read back a file it wrote in " + directory;
@@ -141,6 +152,9 @@ std::string Hint(const SaveProblem& problem, const Names& n) {
         if (problem.operation == FileOperation::SetPermissions)
             return "This user may not set the permissions of files in " + directory +
                    ": run the editor as the owner of sshd2_config, or as root.";
+        if (StaleFileStuck(problem))
+            return "This user may not remove " + n.file.string() +
+                   ": remove it as a user who may, then save again.";
         return "This user may not create files in " + directory +
                ": run the editor as a user who may, or make the directory writable.";
     }

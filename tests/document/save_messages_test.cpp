@@ -12,8 +12,13 @@
 #include <vector>
 
 #include "document/file_errors.h"
+#include "document/reader.h"
 #include "document/save.h"
 #include "tests/support/case_names.h"
+#ifndef _WIN32
+#include "tests/support/scoped_tmpfs.h"
+#include "tests/support/test_files.h"
+#endif
 
 namespace corvale {
 namespace {
@@ -110,11 +115,17 @@ const MessageCase kCases[] = {
      {kTemplate, "in the way", std::strerror(EISDIR), "Move " + kTemplate + " out of the way",
       kNothingChanged},
      {".corvale-tmp."}},
+    // Clearing the scratch file's name is the first write on a read-only disk.
     {"ReadOnlyFileSystem",
-     Failed(K::FileOperation, Problem(S::WriteTemplate, F::Open, kTemplate, EROFS)),
-     {"/etc/ssh2 is on a read-only file system", std::strerror(EROFS), "make it writable",
-      kNothingChanged},
+     Failed(K::FileOperation, Problem(S::WriteTemplate, F::Remove, kTemplate, EROFS)),
+     {"could not create a file in /etc/ssh2", "/etc/ssh2 is on a read-only file system",
+      std::strerror(EROFS), "make it writable", kNothingChanged},
      kScratch},
+    {"StaleScratchFileStuck",
+     Failed(K::FileOperation, Problem(S::WriteTemplate, F::Remove, kTemplate, EPERM)),
+     {"could not remove the scratch file " + kTemplate, std::strerror(EPERM),
+      "This user may not remove " + kTemplate, kNothingChanged},
+     {".corvale-tmp."}},
     {"DiskFull",
      Failed(K::FileOperation, Problem(S::WriteConfig, F::Write, kConfigTemporary, ENOSPC)),
      {"could not write the new " + kConfig, std::strerror(ENOSPC),
@@ -209,6 +220,32 @@ TEST(MessageOfALineBreak, NamesTheSetting) {
         << result.Message();
     EXPECT_NE(result.Message().find("No file was changed"), std::string::npos);
 }
+
+#ifndef _WIN32
+
+// The same words for a real read-only disk, whichever operation meets it first.
+TEST(MessageOfARealFailure, ReadOnlyDiskNamesTheDirectoryAndNoScratchFile) {
+    testing::ScopedTmpfs disk(64 << 10);
+    if (!disk.Mounted())
+        GTEST_SKIP() << disk.Problem();
+    testing::WriteFile(disk / kConfigFileName, "Port 2200\r\n");
+    ASSERT_EQ(disk.MakeReadOnly(), "");
+    SettingsRecord record;
+    RunLoadSequence(disk.path(), record);
+
+    SaveResult result = SaveConfig(disk.path(), record);
+    ASSERT_FALSE(result.Succeeded());
+    const std::string message = result.Message();
+    EXPECT_NE(message.find("could not create a file in " + disk.path().string()), std::string::npos)
+        << message;
+    EXPECT_NE(message.find(disk.path().string() + " is on a read-only file system"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("sshd2_config is unchanged"), std::string::npos) << message;
+    EXPECT_EQ(message.find("sshd2_config_template"), std::string::npos) << message;
+}
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace corvale
