@@ -165,8 +165,8 @@ std::string Hint(const SaveProblem& problem, const Names& n) {
         return "The disk that holds " + directory + " is full: free some space, then save again.";
 #ifdef EDQUOT
     if (problem.errorCode == EDQUOT && ErrorOf(problem).category() == std::generic_category())
-        return "This user's disk quota on " + directory +
-               " is used up: the disk is full for it; free some space, then save again.";
+        return "This user's disk quota on the disk that holds " + directory +
+               " is used up: free some space, then save again.";
 #endif
     if (Is(problem, std::errc::no_such_file_or_directory))
         return "The directory " + directory +
