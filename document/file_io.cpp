@@ -1,7 +1,10 @@
-// The read and write loops over FileOps (see file_io.h).
+// The read and write loops over FileOps, and the reading of a whole regular
+// file (see file_io.h).
 #include "document/file_io.h"
 
 #include <cstring>
+
+#include "document/file_errors.h"
 
 namespace corvale {
 
@@ -27,6 +30,25 @@ std::error_code ReadToEnd(FileOps& ops, FileHandle file, std::uint64_t sizeHint,
             return {};
         bytes.size += got;
     }
+}
+
+std::error_code ReadRegularFile(FileOps& ops, const std::filesystem::path& file, FileBytes& bytes,
+                                FileInfo* info) {
+    FileHandle handle = kNoFile;
+    if (std::error_code failure = ops.Open(file, OpenMode::Read, handle))
+        return failure;
+    FileInfo opened;
+    std::error_code failure = ops.InspectOpen(handle, opened);
+    if (!failure && info)
+        *info = opened;
+    if (!failure && opened.directory)
+        failure = std::make_error_code(std::errc::is_a_directory);
+    else if (!failure && !opened.regular)
+        failure = NotRegularFileError();
+    if (!failure)
+        failure = ReadToEnd(ops, handle, opened.size, bytes);
+    ops.Close(handle);  // all is read by now: a failed close loses nothing
+    return failure;
 }
 
 std::error_code WriteAll(FileOps& ops, FileHandle file, std::string_view bytes) {

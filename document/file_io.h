@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string_view>
 #include <system_error>
@@ -25,6 +26,16 @@ struct FileBytes {
 // `sizeHint` (the file's size, when known) and grows when the file turns out
 // longer, as one that grows meanwhile does.
 std::error_code ReadToEnd(FileOps& ops, FileHandle file, std::uint64_t sizeHint, FileBytes& bytes);
+
+// Opens `file` (following links), checks that it is a regular file and
+// reads it whole, closing it again. `info` (if given) receives what the open
+// file said of itself when the read got that far, and is untouched
+// otherwise. Only a regular file is
+// read: a FIFO would wait for a writer for ever, and a device such as
+// /dev/zero never ends; anything else fails with NotRegularFileError(), a
+// directory with is_a_directory.
+std::error_code ReadRegularFile(FileOps& ops, const std::filesystem::path& file, FileBytes& bytes,
+                                FileInfo* info = nullptr);
 
 // Writes all of `bytes`, however few each write takes. A write that takes
 // none and gives no reason fails with std::errc::io_error rather than spin.

@@ -1,6 +1,6 @@
 // The start-up load: the built-in defaults through a scratch file, then
 // sshd2_config over them, every file access through FileOps, and what went
-// wrong in the report for the window.
+// wrong (and what was read of sshd2_config) in the report for the window.
 #include <filesystem>
 
 #include "document/file_errors.h"
@@ -10,24 +10,6 @@
 
 namespace corvale {
 namespace {
-
-// Reads a whole file. Only a regular file is read: a FIFO would wait for a
-// writer for ever, and a device such as /dev/zero never ends.
-std::error_code ReadWholeFile(FileOps& ops, const std::filesystem::path& file, FileBytes& bytes) {
-    FileHandle handle = kNoFile;
-    if (std::error_code failure = ops.Open(file, OpenMode::Read, handle))
-        return failure;
-    FileInfo info;
-    std::error_code failure = ops.InspectOpen(handle, info);
-    if (!failure && info.directory)
-        failure = std::make_error_code(std::errc::is_a_directory);
-    else if (!failure && !info.regular)
-        failure = NotRegularFileError();
-    if (!failure)
-        failure = ReadToEnd(ops, handle, info.size, bytes);
-    ops.Close(handle);  // all is read by now: a failed close loses nothing
-    return failure;
-}
 
 // Lays the defaults text down as the scratch file. `created` tells whether a
 // file was made, so that only a file this load made is removed afterwards.
@@ -56,7 +38,7 @@ std::error_code WriteDefaultsScratch(FileOps& ops, const std::filesystem::path& 
 bool LoadConfigFile(const std::filesystem::path& directory, const std::string& fileName,
                     SettingsRecord& record, FileOps& ops, std::error_code* error) {
     FileBytes bytes;
-    if (std::error_code failure = ReadWholeFile(ops, directory / fileName, bytes)) {
+    if (std::error_code failure = ReadRegularFile(ops, directory / fileName, bytes)) {
         if (error)
             *error = failure;
         return false;
@@ -93,13 +75,23 @@ LoadReport RunLoadSequence(const std::filesystem::path& directory, SettingsRecor
         ApplyConfigText(DefaultsText(), record);
     }
 
-    report.configRead = LoadConfigFile(directory, kConfigFileName, record, ops, &failure);
-    if (!report.configRead) {
+    // sshd2_config is read here rather than through LoadConfigFile: its
+    // bytes also give the lines carried over and the fingerprint.
+    FileBytes bytes;
+    FileInfo info;
+    failure = ReadRegularFile(ops, directory / kConfigFileName, bytes, &info);
+    report.configRead = !failure;
+    const std::string_view text = report.configRead ? bytes.View() : std::string_view();
+    report.configFingerprint = FingerprintOfRead(failure, info.exists ? &info : nullptr, text);
+    record.unmanagedLines = UnmanagedLinesOf(text);
+    if (report.configRead) {
+        ApplyConfigText(text, record);
+    } else {
         // A missing sshd2_config is normal, unless a link stands there.
-        FileInfo info;
+        FileInfo entry;
         if (failure != std::errc::no_such_file_or_directory)
             report.configProblem = ReasonOf(failure);
-        else if (!ops.Inspect(directory / kConfigFileName, info) && info.link)
+        else if (!ops.Inspect(directory / kConfigFileName, entry) && entry.link)
             report.configProblem = ReasonOf(DanglingLinkError());
     }
 

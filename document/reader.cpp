@@ -1,5 +1,6 @@
 // Reading configuration text into the settings record: lines, keys by the
-// settings table, and each value form's reading.
+// settings table, each value form's reading, and the lines of keys the
+// table does not know, carried over as they are.
 #include "document/reader.h"
 
 #include <cstdint>
@@ -112,6 +113,29 @@ void ApplyConfigText(std::string_view text, SettingsRecord& record) {
         ApplyConfigLine(text.substr(0, end), record);
         text.remove_prefix(end + 1);
     }
+}
+
+std::vector<std::string> UnmanagedLinesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (end != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);  // part of the line break
+
+        std::size_t start = 0;
+        while (start < line.size() && IsConfigSpace(line[start]))
+            ++start;
+        if (start == line.size() || line[start] == '#' || line[start] == '*')
+            continue;
+        std::size_t wordEnd = start;
+        while (wordEnd < line.size() && !IsConfigSpace(line[wordEnd]))
+            ++wordEnd;
+        if (!FindSetting(line.substr(start, wordEnd - start)))
+            lines.emplace_back(line);
+    }
+    return lines;
 }
 
 std::string PathFromConfig(std::string value) {

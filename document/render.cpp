@@ -1,6 +1,6 @@
 // Rendering the settings record into the text of a new sshd2_config: each
-// value form's written form, and the substitution of the template's
-// placeholders. No file is touched here.
+// value form's written form, the substitution of the template's
+// placeholders, and the lines carried over after it. No file is touched here.
 #include "document/render.h"
 
 #include <algorithm>
@@ -12,38 +12,31 @@
 namespace corvale {
 namespace {
 
+// Only a line feed ends a line of the file; a carriage return on its own is
+// a byte of the value like any other.
 bool HoldsLineBreak(std::string_view text) {
-    // Two memchr scans: find_first_of would test each byte against the set.
-    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+    return text.find('\n') != std::string_view::npos;
 }
 
-// A line break in a list would end the configuration line and smuggle the
+// A line feed in a list would end the configuration line and smuggle the
 // rest in as a line of its own; the server's separator is the comma. The
-// blanks around a break go with it, and a break next to a comma already
-// there, or at either end, adds none.
+// blanks around a line feed go with it (a carriage return before it among
+// them), and one next to a comma already there, or at either end, adds none.
 void TidyListLineBreaks(std::string& list) {
     if (!HoldsLineBreak(list))
         return;
     const std::string_view text(list);
     std::string tidy;
     tidy.reserve(list.size());
-    // The next CR and the next LF are each looked for once per occurrence,
-    // so that a long list stays linear whatever mix of breaks it holds.
-    std::size_t nextCr = text.find('\r');
-    std::size_t nextLf = text.find('\n');
     std::size_t start = 0;
     while (start <= text.size()) {
-        std::size_t end = std::min({nextCr, nextLf, text.size()});
+        std::size_t end = std::min(text.find('\n', start), text.size());
         std::string_view piece = TrimConfigSpace(text.substr(start, end - start));
         if (!piece.empty()) {
             if (!tidy.empty() && tidy.back() != ',' && piece.front() != ',')
                 tidy += ',';
             tidy += piece;
         }
-        if (end == nextCr)
-            nextCr = text.find('\r', end + 1);
-        if (end == nextLf)
-            nextLf = text.find('\n', end + 1);
         start = end + 1;
     }
     list.swap(tidy);
@@ -222,7 +215,40 @@ std::string_view SettingWithLineBreak(const SettingsRecord& record) {
         if (row.form == ValueForm::Path && HoldsLineBreak(TrimConfigSpace(row.text(record))))
             return row.key;
     }
+    for (const std::string& line : record.unmanagedLines) {
+        if (!HoldsLineBreak(line))
+            continue;
+        std::string_view text = TrimConfigSpace(line);
+        std::size_t wordEnd = 0;
+        while (wordEnd < text.size() && !IsConfigSpace(text[wordEnd]))
+            ++wordEnd;
+        return text.substr(0, wordEnd);
+    }
     return std::string_view();
+}
+
+void AppendUnmanagedLines(const SettingsRecord& record, RenderOutput& out) {
+    if (record.unmanagedLines.empty())
+        return;
+    out.Append("\r\n");
+    out.Append(kUnmanagedLinesHeading);
+    out.Append("\r\n");
+    for (const std::string& line : record.unmanagedLines) {
+        out.AppendStable(line);
+        out.Append("\r\n");
+    }
+}
+
+void RenderConfig(std::string_view templateText, RenderOutput& out, SettingsRecord& record) {
+    SubstitutePlaceholders(templateText, out, record);
+    AppendUnmanagedLines(record, out);
+}
+
+std::string RenderConfig(std::string_view templateText, SettingsRecord& record) {
+    std::string out = SubstitutePlaceholders(templateText, record);
+    StringOutput output(out);
+    AppendUnmanagedLines(record, output);
+    return out;
 }
 
 }  // namespace corvale

@@ -1,6 +1,7 @@
 // Rendering the settings record into the text of a new sshd2_config through
-// the template: the written form of every value, and the substitution copy.
-// No file is touched here.
+// the template: the written form of every value, the substitution copy, and
+// the lines carried over from the previous file after it. No file is touched
+// here.
 #pragma once
 
 #include <cstddef>
@@ -22,13 +23,15 @@ std::string PathToConfig(std::string value);
 
 // Appends the text that replaces the placeholder `name` (without its carets)
 // to `out`. A name that is not one of the template's placeholders appends
-// nothing. Side effects on the record, by design:
+// nothing. Only a line feed counts as a line break (alone or after a
+// carriage return); a carriage return elsewhere stays in the value as it
+// stands. Side effects on the record, by design:
 //  - a comment marker ("comment_" + a list's placeholder) turns the list's
 //    line breaks into comma separators and trims it, in the record itself,
 //    then appends "#" when the list is empty and nothing otherwise;
 //  - a list's own placeholder turns line breaks into separators too.
 // Text and path values are appended as they are (paths through PathToConfig);
-// SaveConfig refuses a record whose such value holds a line break, so call
+// SaveConfig refuses a record whose such value holds a line feed, so call
 // SettingWithLineBreak first when using this on its own.
 void WritePlaceholderValue(std::string_view name, std::string& out, SettingsRecord& record);
 
@@ -38,10 +41,11 @@ void WritePlaceholderValue(std::string_view name, std::string& out, SettingsReco
 // again, so a caret inside a value stays a caret.
 std::string SubstitutePlaceholders(std::string_view templateText, SettingsRecord& record);
 
-// The configuration key of the first text or path setting whose
-// written value would hold a line break (CR or LF), or an empty view when
-// there is none. The seven list settings never count: their line breaks
-// become separators.
+// The configuration key of the first text or path setting whose written
+// value would hold a line feed, or an empty view when there is none. The
+// seven list settings never count: their line feeds become separators. A
+// carried line (SettingsRecord::unmanagedLines) that holds one counts too,
+// named by its first word (a view into the record then).
 std::string_view SettingWithLineBreak(const SettingsRecord& record);
 
 // Where rendered text goes: a string, or the pieces of a file about to be
@@ -89,9 +93,24 @@ private:
     std::string m_gathered;
 };
 
+// The comment line above the lines carried over from the previous file.
+inline constexpr std::string_view kUnmanagedLinesHeading =
+    "## Settings kept from the previous sshd2_config that this editor does not show";
+
+// The lines carried over, as written after the template's text: nothing when
+// the record has none; else an empty line, kUnmanagedLinesHeading and each
+// line as it stands, every one ended by CR LF. The lines go to AppendStable.
+void AppendUnmanagedLines(const SettingsRecord& record, RenderOutput& out);
+
 // SubstitutePlaceholders into any output. The template's bytes and the
 // record's values go to AppendStable: both must outlive `out`'s use.
 void SubstitutePlaceholders(std::string_view templateText, RenderOutput& out,
                             SettingsRecord& record);
+
+// The whole new file, as SaveConfig writes it: SubstitutePlaceholders, then
+// AppendUnmanagedLines. Saving it, loading it and saving again writes the
+// same bytes.
+void RenderConfig(std::string_view templateText, RenderOutput& out, SettingsRecord& record);
+std::string RenderConfig(std::string_view templateText, SettingsRecord& record);
 
 }  // namespace corvale

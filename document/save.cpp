@@ -1,6 +1,7 @@
-// The save's sequence: check the values, find the files, clear leftovers,
-// render the new file from the scratch template, then write the backup and
-// the new file and put them in place, backup first (see save.h).
+// The save's sequence: check the values and that the file is the one
+// loaded, find the files, clear leftovers, render the new file from the
+// scratch template, then write the backup and the new file and put them in
+// place, backup first (see save.h).
 #include "document/save.h"
 
 #include <string_view>
@@ -17,13 +18,21 @@ bool SaveResult::HasNote(SaveNoteKind kind) const {
     return false;
 }
 
-SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& record) {
-    SystemFileOps ops;
-    return SaveConfig(directory, record, ops);
+bool SaveResult::HasNoteToShow() const {
+    for (const SaveNote& note : notes)
+        if (note.kind != SaveNoteKind::NoConfigToBackUp)
+            return true;
+    return false;
 }
 
 SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& record,
-                      FileOps& ops) {
+                      const SaveOptions& options) {
+    SystemFileOps ops;
+    return SaveConfig(directory, record, ops, options);
+}
+
+SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& record, FileOps& ops,
+                      const SaveOptions& options) {
     SaveResult result;
     SaveRun run(ops, result);
 
@@ -34,8 +43,12 @@ SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& re
         problem.step = SaveStep::CheckValues;
         problem.setting = std::string(broken);
         result.failure = problem;
+        result.failureKind = SaveFailureKind::ValueWithLineBreak;
         return result;
     }
+    // Another program's changes must not be overwritten unasked.
+    if (options.expected && !CheckUnchanged(run, directory, *options.expected))
+        return result;
 
     FileSpot config, backup;
     if (!FindFile(run, directory / kConfigFileName, config) ||
@@ -54,35 +67,51 @@ SaveResult SaveConfig(const std::filesystem::path& directory, SettingsRecord& re
     if (!WriteAndReadTemplate(run, directory / kTemplateScratchFileName, templateBytes))
         return result;
     RenderedPieces newConfig;
-    SubstitutePlaceholders(templateBytes.View(), newConfig, record);
+    RenderConfig(templateBytes.View(), newConfig, record);
 
     // The backup is prepared before the new file and put in place first,
-    // so that it holds the old file whenever the new one is there.
+    // so that it holds the old file whenever the new one is there. An old
+    // file that cannot be backed up is not replaced, unless asked.
     std::filesystem::path backupTemporary;
     if (!config.exists) {
         run.Note(SaveNoteKind::NoConfigToBackUp, SaveStep::ReadConfig, FileOperation::None,
                  config.path, std::error_code());
+    } else if (options.withoutBackup) {
+        run.Note(SaveNoteKind::BackupNotMade, SaveStep::WriteBackup, FileOperation::None,
+                 backup.path, std::error_code());
     } else {
         backupTemporary = WriteBackupCopy(run, config, backup);
-        if (run.Failed())
-            run.DemoteFailureToNote(SaveNoteKind::BackupNotMade);
+        if (run.Failed()) {
+            run.ClassifyFailure(SaveFailureKind::BackupFailed);
+            run.ForgetNotes(SaveNoteKind::OwnerNotKept, SaveStep::WriteBackup);
+            return result;
+        }
     }
 
     std::filesystem::path configTemporary = WriteNewConfig(run, config, newConfig);
     if (configTemporary.empty()) {
         if (!backupTemporary.empty())
             RemoveAfterFailure(run, SaveStep::WriteBackup, backupTemporary);
+        run.ForgetNotes(SaveNoteKind::OwnerNotKept, SaveStep::WriteBackup);
+        run.ForgetNotes(SaveNoteKind::OwnerNotKept, SaveStep::WriteConfig);
         return result;
     }
 
     if (!backupTemporary.empty()) {
-        if (PutInPlace(run, SaveStep::WriteBackup, backupTemporary, backup.path))
-            FlushDirectory(run, backup.path);
-        else
-            run.DemoteFailureToNote(SaveNoteKind::BackupNotMade);
+        if (!PutInPlace(run, SaveStep::WriteBackup, backupTemporary, backup.path)) {
+            run.ClassifyFailure(SaveFailureKind::BackupFailed);
+            RemoveAfterFailure(run, SaveStep::WriteConfig, configTemporary);
+            run.ForgetNotes(SaveNoteKind::OwnerNotKept, SaveStep::WriteBackup);
+            run.ForgetNotes(SaveNoteKind::OwnerNotKept, SaveStep::WriteConfig);
+            return result;
+        }
+        run.BackupReplaced();
+        FlushDirectory(run, backup.path);
     }
-    if (!PutInPlace(run, SaveStep::WriteConfig, configTemporary, config.path))
+    if (!PutInPlace(run, SaveStep::WriteConfig, configTemporary, config.path)) {
+        run.ForgetNotes(SaveNoteKind::OwnerNotKept, SaveStep::WriteConfig);
         return result;
+    }
     FlushDirectory(run, config.path);
     return result;
 }

@@ -7,6 +7,7 @@
 #include <random>
 #include <string_view>
 
+#include "document/reader.h"
 #include "document/texts.h"
 
 namespace corvale {
@@ -42,10 +43,11 @@ bool IsGone(std::error_code error) {
 // Fills an open temporary file; records its own failures.
 using Fill = std::function<bool(FileHandle file, const std::filesystem::path& path)>;
 
-// Creates a new temporary file beside `target` with the permissions of
-// `like` (when given), lets `fill` write its content, flushes it to disk and
-// closes it. Returns its path, or an empty path after recording the failure
-// and removing the file.
+// Creates a new temporary file beside `target` with the owner, group and
+// permissions of `like` (when given), lets `fill` write its content, flushes
+// it to disk and closes it. Returns its path, or an empty path after
+// recording the failure and removing the file. An owner that cannot be
+// given is a note: the file is the process's own then, with `like`'s bits.
 std::filesystem::path WriteTemporaryFile(SaveRun& run, SaveStep step,
                                          const std::filesystem::path& target, const FileInfo* like,
                                          const Fill& fill) {
@@ -62,6 +64,9 @@ std::filesystem::path WriteTemporaryFile(SaveRun& run, SaveStep step,
         run.Fail(step, FileOperation::Open, temporary, failure);
         return std::filesystem::path();
     }
+    // The owner first: a change of owner may clear the set-id bits.
+    if (like && (failure = run.ops().SetOwner(file, *like)))
+        run.Note(SaveNoteKind::OwnerNotKept, step, FileOperation::SetOwner, temporary, failure);
     bool done = true;
     if (like && (failure = run.ops().SetPermissions(file, *like))) {
         run.Fail(step, FileOperation::SetPermissions, temporary, failure);
@@ -176,6 +181,21 @@ bool FindFile(SaveRun& run, const std::filesystem::path& path, FileSpot& spot) {
     }
     run.Fail(SaveStep::FindFiles, FileOperation::Inspect, path,
              std::make_error_code(std::errc::too_many_symbolic_link_levels));
+    return false;
+}
+
+bool CheckUnchanged(SaveRun& run, const std::filesystem::path& directory,
+                    const ConfigFingerprint& expected) {
+    ConfigFingerprint now;
+    std::error_code failure = TakeConfigFingerprint(directory, run.ops(), now);
+    if (now == expected)
+        return true;
+    const std::filesystem::path config = directory / kConfigFileName;
+    if (failure && expected.read)
+        run.Fail(SaveStep::CheckUnchanged, FileOperation::Read, config, failure);
+    else
+        run.Fail(SaveStep::CheckUnchanged, FileOperation::None, config, std::error_code(),
+                 SaveFailureKind::ChangedOnDisk);
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "document/file_errors.h"
 #include "document/file_io.h"
 #include "document/file_ops.h"
+#include "document/fingerprint.h"
 #include "document/render.h"
 #include "document/save.h"
 
@@ -25,19 +26,26 @@ public:
 
     // Records a failed operation as the failure of the save.
     void Fail(SaveStep step, FileOperation operation, const std::filesystem::path& file,
-              std::error_code error) {
+              std::error_code error, SaveFailureKind kind = SaveFailureKind::FileOperation) {
         m_result.failure = Problem(step, operation, file, error);
+        m_result.failureKind = kind;
     }
     void Note(SaveNoteKind kind, SaveStep step, FileOperation operation,
               const std::filesystem::path& file, std::error_code error) {
         m_result.notes.push_back({kind, Problem(step, operation, file, error)});
     }
-    // Turns a failure recorded so far into a note: for steps the save may
-    // survive (the backup).
-    void DemoteFailureToNote(SaveNoteKind kind) {
-        m_result.notes.push_back({kind, *m_result.failure});
-        m_result.failure.reset();
+    // Gives the failure recorded so far a kind of its own (the backup's).
+    void ClassifyFailure(SaveFailureKind kind) {
+        if (m_result.failure)
+            m_result.failureKind = kind;
     }
+    // Forgets the notes of a file that will not be put in place after all.
+    void ForgetNotes(SaveNoteKind kind, SaveStep step) {
+        std::erase_if(m_result.notes, [&](const SaveNote& note) {
+            return note.kind == kind && note.problem.step == step;
+        });
+    }
+    void BackupReplaced() { m_result.backupReplaced = true; }
     bool Failed() const { return m_result.failure.has_value(); }
 
 private:
@@ -47,6 +55,7 @@ private:
         problem.step = step;
         problem.operation = operation;
         problem.file = file.string();
+        problem.error = error;
         problem.errorCode = error.value();
         problem.reason = ReasonOf(error);
         return problem;
@@ -67,6 +76,12 @@ struct FileSpot {
 // Follows `path` through its symbolic links to where the bytes live.
 bool FindFile(SaveRun& run, const std::filesystem::path& path, FileSpot& spot);
 
+// Fails the save (ChangedOnDisk, or a FileOperation failure when the file
+// cannot be read now) when directory/sshd2_config is not what `expected`
+// says the load read.
+bool CheckUnchanged(SaveRun& run, const std::filesystem::path& directory,
+                    const ConfigFingerprint& expected);
+
 // Removes the temporary files an earlier, stopped save left beside `files`.
 void RemoveLeftovers(SaveRun& run, const std::vector<std::filesystem::path>& files);
 
@@ -75,13 +90,14 @@ void RemoveLeftovers(SaveRun& run, const std::vector<std::filesystem::path>& fil
 bool WriteAndReadTemplate(SaveRun& run, const std::filesystem::path& path,
                           FileBytes& templateBytes);
 
-// Copies the current sshd2_config into a temporary file beside the backup.
-// Returns its path, or an empty path with the failure recorded.
+// Copies the current sshd2_config into a temporary file beside the backup,
+// with its owner, group and permissions. Returns its path, or an empty path
+// with the failure recorded.
 std::filesystem::path WriteBackupCopy(SaveRun& run, const FileSpot& config, const FileSpot& backup);
 
 // Writes the new configuration into a temporary file beside `config`'s
-// bytes, with its permissions when it exists. Returns its path, or an empty
-// path with the failure recorded.
+// bytes, with its owner, group and permissions when it exists. Returns its
+// path, or an empty path with the failure recorded.
 std::filesystem::path WriteNewConfig(SaveRun& run, const FileSpot& config,
                                      const RenderedPieces& newConfig);
 

@@ -1,10 +1,12 @@
-// The settings record: one plain structure per settings page, in page order.
-// Text is kept as 8-bit bytes exactly as read or typed; nothing is parsed.
+// The settings record: one plain structure per settings page, in page order,
+// and the lines of sshd2_config that no page shows. Text is kept as 8-bit
+// bytes exactly as read or typed; nothing is parsed.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvale {
 
@@ -137,6 +139,14 @@ struct SettingsRecord {
     HostRestrictionsSettings hostRestrictions;
     UserRestrictionsSettings userRestrictions;
     SftpSettings sftp;
+
+    // The setting lines of sshd2_config whose key is none of the settings
+    // table's, in file order and byte for byte, without their line ends (see
+    // UnmanagedLinesOf in reader.h). The load fills it from sshd2_config
+    // alone; a save writes them after the template's text, under a comment
+    // of their own, so that an OK keeps what the pages do not show. None
+    // holds a line feed: the save refuses a record whose line does.
+    std::vector<std::string> unmanagedLines;
 
     bool operator==(const SettingsRecord&) const = default;
 };

@@ -1,10 +1,10 @@
 // Any bytes as an sshd2_config, through the real files: load, save, load the
 // saved file, save again. Checks that
-//  - a record the save refuses (a line break in a text or path value) leaves
-//    every file as it was;
-//  - otherwise the save succeeds, the backup is the input byte for byte, the
-//    new file is the template with the record's values and nothing else is
-//    left in the directory;
+//  - the save succeeds (a loaded value never holds a line feed, and a lone
+//    carriage return is no line break), the backup is the input byte for
+//    byte, the new file is the template with the record's values followed
+//    by the input's lines of unknown keys (worked out here on their own), and
+//    nothing else is left in the directory;
 //  - the record read back is the record saved, but for the forms a value
 //    takes in the file (a path is trimmed, quoted and its backslashes turned);
 //  - the second save writes the same bytes as the first.
@@ -25,6 +25,7 @@
 
 #include "document/file_ops.h"
 #include "document/reader.h"
+#include "document/settings_table.h"
 #include "document/text_rules.h"
 #include "document/texts.h"
 #include "document/writer.h"
@@ -119,6 +120,38 @@ SettingsRecord AsReadBack(SettingsRecord saved) {
     return saved;
 }
 
+// What the save writes after the template for this input: each line (up to
+// a line feed, a carriage return before it left out) whose first word after
+// its white space is no known key, and that is neither blank nor a comment,
+// under the heading.
+std::string CarriedSection(std::string_view input) {
+    std::string lines;
+    std::size_t pos = 0;
+    while (pos < input.size()) {
+        std::size_t lf = input.find('\n', pos);
+        bool ended = lf != std::string_view::npos;
+        std::string_view line = input.substr(pos, (ended ? lf : input.size()) - pos);
+        pos = ended ? lf + 1 : input.size();
+        if (ended && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        std::string_view rest = line;
+        while (!rest.empty() && IsConfigSpace(rest.front()))
+            rest.remove_prefix(1);
+        if (rest.empty() || rest.front() == '#' || rest.front() == '*')
+            continue;
+        std::size_t word = 0;
+        while (word < rest.size() && !IsConfigSpace(rest[word]))
+            ++word;
+        if (FindSetting(rest.substr(0, word)))
+            continue;
+        lines.append(line);
+        lines += "\r\n";
+    }
+    if (lines.empty())
+        return lines;
+    return "\r\n" + std::string(kUnmanagedLinesHeading) + "\r\n" + lines;
+}
+
 SaveResult Save(const fs::path& directory, SettingsRecord& record) {
     SystemFileOps ops(false);
     return SaveConfig(directory, record, ops);
@@ -138,17 +171,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsRecord loaded = Load(dir);
     SettingsRecord first = loaded;
     std::string_view broken = SettingWithLineBreak(first);
-    if (!broken.empty()) {
-        SaveResult refused = Save(dir, first);
-        if (refused.Succeeded() || refused.failure->step != SaveStep::CheckValues ||
-            refused.failure->setting != broken)
-            Fail("a value with a line break was not refused", refused.Message());
-        if (Listing(dir) != std::set<std::string>{kConfigFileName} || Read(config) != input)
-            Fail("a refused save changed the directory");
-        if (!(first == loaded))
-            Fail("a refused save changed the record");
-        return 0;
-    }
+    if (!broken.empty())
+        Fail("a loaded value holds a line feed", std::string(broken));
 
     SaveResult result = Save(dir, first);
     if (!result.Succeeded() || !result.notes.empty())
@@ -159,8 +183,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (Listing(dir) != savedFiles)
         Fail("files left after the first save");
     SettingsRecord rendered = loaded;
-    if (SubstitutePlaceholders(TemplateText(), rendered) != saved)
-        Fail("the saved file is not the template with the record's values");
+    if (SubstitutePlaceholders(TemplateText(), rendered) + CarriedSection(input) != saved)
+        Fail("the saved file is not the template with the record's values and the carried lines",
+             saved);
 
     SettingsRecord second = Load(dir);
     if (!(second == AsReadBack(first)))

@@ -3,15 +3,18 @@
 // ... last operation failing (alone, or with every operation after it too,
 // as on a disk that has gone bad). After each: sshd2_config is the old file
 // or the new one, the backup the old backup or a complete copy of the old
-// file, no file of the save is left unless a note names it, and the failure
-// shows with the file and the system's reason. A clean save then puts
-// everything right.
+// file, a replaced sshd2_config is always in the backup, no file of the save
+// is left unless a note names it, and the failure shows with the system's
+// reason and the directory, naming no temporary file. A backup that could
+// not be made stops the save; a save without a backup then goes through and
+// leaves the old backup alone. A clean save then puts everything right.
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -37,6 +40,8 @@ using testing::StartCase;
 using testing::SystemError;
 using testing::TypicalErrorOf;
 
+constexpr const char* kBackupTemporaryPrefix = "sshd2_config_backup.corvale-tmp.";
+
 bool NamedInANote(const SaveResult& result, const std::string& path) {
     for (const SaveNote& note : result.notes)
         if ((note.kind == SaveNoteKind::LeftoverNotRemoved ||
@@ -46,10 +51,14 @@ bool NamedInANote(const SaveResult& result, const std::string& path) {
     return false;
 }
 
+// The failure or a note carries the error, and the message shows its reason
+// with the directory the file lies in.
 bool CarriesError(const SaveResult& result, int error) {
+    const std::string message = result.Message();
     auto carries = [&](const SaveProblem& p) {
         return p.errorCode == error && p.reason == std::strerror(error) && !p.file.empty() &&
-               result.Message().find(p.file + ": " + p.reason) != std::string::npos;
+               message.find(p.reason) != std::string::npos &&
+               message.find(fs::path(p.file).parent_path().string()) != std::string::npos;
     };
     if (result.failure && carries(*result.failure))
         return true;
@@ -83,9 +92,11 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
 
     // The counting pass: how many operations a save from these files makes.
     int count = 0;
+    bool startsWithConfig = false;
     {
         Scene scene;
         Lay(scene, start);
+        startsWithConfig = scene.oldConfig.has_value();
         SettingsRecord record = EditedRecord(scene);
         FaultFileOps ops;
         ops.noCopyRange = start.noCopyRange;
@@ -96,7 +107,7 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
     }
     ASSERT_GT(count, 10);
 
-    int exercised = 0;
+    int exercised = 0, retriedWithoutBackup = 0;
     for (int n = 1; n <= count && !HasFailure(); ++n) {
         Scene scene;
         Lay(scene, start);
@@ -106,7 +117,7 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
                                            : std::string();
         SettingsRecord record = EditedRecord(scene);
         SettingsRecord copy = record;
-        const std::string newConfig = SubstitutePlaceholders(TemplateText(), copy);
+        const std::string newConfig = RenderConfig(TemplateText(), copy);
 
         FaultFileOps ops;
         ops.noCopyRange = start.noCopyRange;
@@ -138,17 +149,48 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
         else
             EXPECT_EQ(Content(scene.configBytes), scene.oldConfig);
 
-        // The backup: untouched, or the complete old configuration.
+        // The backup: untouched, or the complete old configuration; and an
+        // old configuration that was replaced is in it.
         std::optional<std::string> backup = Content(scene.dir / kBackupFileName);
         bool backupIsNewCopy = scene.oldConfig && backup == scene.oldConfig;
         EXPECT_TRUE(backup == scene.oldBackup || backupIsNewCopy);
-        if (result.Succeeded() && scene.oldConfig && !backupIsNewCopy) {
-            EXPECT_TRUE(result.HasNote(SaveNoteKind::BackupNotMade));
+        EXPECT_EQ(result.backupReplaced, backupIsNewCopy);
+        if (result.Succeeded() && scene.oldConfig) {
+            EXPECT_TRUE(backupIsNewCopy) << "the replaced sshd2_config is in no file";
+        }
+        // Whatever fails on the way to the backup stops the save with both
+        // files as they were.
+        auto same = [](const fs::path& a, const fs::path& b) {
+            return a.lexically_normal() == b.lexically_normal();
+        };
+        // (Leftovers of an earlier save removed under the backup's temporary
+        // name are no part of this save's backup.)
+        const bool onTheBackup =
+            (fs::path(failed->path).filename().string().rfind(kBackupTemporaryPrefix, 0) == 0 &&
+             failed->kind != OpKind::Remove) ||
+            (failed->kind == OpKind::Replace && same(failed->path, scene.dir / kBackupFileName)) ||
+            (same(failed->path, scene.configBytes) &&
+             (failed->kind == OpKind::Open || failed->kind == OpKind::Read ||
+              failed->kind == OpKind::Close));
+        // An owner that cannot be given is only a note.
+        if (mode == Mode::OneFails) {
+            EXPECT_EQ(result.failureKind == SaveFailureKind::BackupFailed,
+                      onTheBackup && failed->kind != OpKind::SetOwner);
+        }
+        if (result.failureKind == SaveFailureKind::BackupFailed) {
+            EXPECT_EQ(backup, scene.oldBackup);
+            EXPECT_EQ(Content(scene.configBytes), scene.oldConfig);
         }
 
-        // Not silent: the system's reason, with the file, in the result.
+        // Not silent: the system's reason, with the directory, in the
+        // result; no temporary file named unless one is left over, and no
+        // bare error number.
         EXPECT_FALSE(result.Succeeded() && result.notes.empty());
         EXPECT_TRUE(CarriesError(result, injected));
+        if (!result.HasNote(SaveNoteKind::LeftoverNotRemoved)) {
+            EXPECT_EQ(result.Message().find(kTemporaryFileMarker), std::string::npos);
+        }
+        EXPECT_FALSE(std::regex_search(result.Message(), std::regex("error [0-9]")));
 
         // No file of this save is left, unless removing it was what failed.
         std::set<std::string> left;
@@ -165,10 +207,25 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
             }
         }
 
+        SystemFileOps noFlush(false);  // the flush to disk only costs time here
+        // Saved without a backup, as the administrator may choose then: the
+        // new file goes in and the old backup stays.
+        if (result.failureKind == SaveFailureKind::BackupFailed) {
+            SettingsRecord retry = EditedRecord(scene);
+            SaveOptions withoutBackup;
+            withoutBackup.withoutBackup = true;
+            SaveResult saved = SaveConfig(scene.dir, retry, noFlush, withoutBackup);
+            ASSERT_TRUE(saved.Succeeded()) << saved.Message();
+            EXPECT_TRUE(saved.HasNote(SaveNoteKind::BackupNotMade));
+            EXPECT_FALSE(saved.backupReplaced);
+            EXPECT_EQ(Content(scene.configBytes), newConfig);
+            EXPECT_EQ(Content(scene.dir / kBackupFileName), scene.oldBackup);
+            ++retriedWithoutBackup;
+        }
+
         // The next save, with nothing failing, cleans up and succeeds.
         std::optional<std::string> current = Content(scene.configBytes);
         SettingsRecord again = EditedRecord(scene);
-        SystemFileOps noFlush(false);  // the flush to disk only costs time here
         SaveResult clean = SaveConfig(scene.dir, again, noFlush);
         ASSERT_TRUE(clean.Succeeded()) << clean.Message();
         EXPECT_EQ(Content(scene.configBytes), newConfig);
@@ -182,8 +239,14 @@ TEST_P(FaultSweep, EveryOperationOfTheSave) {
         EXPECT_EQ(scene.Names(), expected);
     }
     EXPECT_EQ(exercised, count);
+    // With an old file, some point fails its backup (one of the old files'
+    // reads at least), and the save without a backup was tried there.
+    if (startsWithConfig) {
+        EXPECT_GT(retriedWithoutBackup, 0);
+    }
     std::cout << "[ sweep    ] " << GetParam().start.label << ": " << exercised
-              << " failure points exercised\n";
+              << " failure points exercised, " << retriedWithoutBackup
+              << " saved again without a backup\n";
 }
 
 const StartCase kStarts[] = {

@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Saves, KillAtEveryOperation,
 // to fall anywhere in it, mid-copy and mid-write included.
 void LongSave(Scene& s) {
     testing::ConfigHere(s);
-    s.oldConfig = testing::kOldConfig + std::string(128 << 10, 'c');
+    s.oldConfig = testing::kOldConfig + "#" + std::string(128 << 10, 'c');  // a long comment
     s.oldBackup = testing::kOlderBackup;
     s.bigList = std::string(128 << 10, 'u');
 }

@@ -98,10 +98,12 @@ TEST_P(LoadFaultSweep, EveryOperationOfTheLoad) {
     ApplyConfigText(DefaultsText(), defaults);
     SettingsRecord configured = defaults;
     ApplyConfigText(kOldConfig, configured);
+    configured.unmanagedLines = {"some line of its own"};
 
     // The counting pass. The defaults come from the scratch file once its
     // last read is done; what follows on it (closing, removing) only tidies.
     std::vector<OpCall> clean;
+    ConfigFingerprint cleanFingerprint;
     {
         TempDir dir;
         Lay(dir.path(), start);
@@ -111,6 +113,9 @@ TEST_P(LoadFaultSweep, EveryOperationOfTheLoad) {
         ASSERT_EQ(report.defaultsProblem, "");
         ASSERT_EQ(report.configRead, start.config);
         ASSERT_TRUE(record == (start.config ? configured : defaults));
+        ASSERT_EQ(report.configFingerprint.exists, start.config);
+        ASSERT_EQ(report.configFingerprint.hash, start.config ? HashBytes(kOldConfig) : 0u);
+        cleanFingerprint = report.configFingerprint;
         clean = ops.calls();
     }
     int scratchReadThrough = 0;
@@ -159,6 +164,12 @@ TEST_P(LoadFaultSweep, EveryOperationOfTheLoad) {
         const bool openFailed = configFailure && configFailure->kind == OpKind::Open;
         EXPECT_EQ(report.configRead, start.config && !configFailure);
         EXPECT_TRUE(record == (report.configRead ? configured : defaults));
+        // The fingerprint is of the bytes read, and only then says so.
+        EXPECT_EQ(report.configFingerprint.read, report.configRead);
+        if (report.configRead) {
+            EXPECT_EQ(report.configFingerprint.size, cleanFingerprint.size);
+            EXPECT_EQ(report.configFingerprint.hash, cleanFingerprint.hash);
+        }
         if (start.config) {
             EXPECT_EQ(ReadFile(dir / kConfigFileName), kOldConfig);
             EXPECT_EQ(report.configProblem, configFailure ? ReasonFor(configFailure->kind) : "");

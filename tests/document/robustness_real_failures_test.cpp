@@ -143,7 +143,7 @@ TEST_F(AsOrdinaryUser, ReadOnlyConfigIsReplacedAndStaysReadOnly) {
     EXPECT_EQ(ModeNotFollowingLinks(dir() / kBackupFileName), 0444u);
 }
 
-TEST_F(AsOrdinaryUser, UnreadableConfigIsReportedAtLoadAndNotBackedUp) {
+TEST_F(AsOrdinaryUser, UnreadableConfigIsReportedAtLoadAndNotReplacedWithoutABackup) {
     WriteFile(dir() / kConfigFileName, kOldConfig);
     WriteFile(dir() / kBackupFileName, kOlderBackup);
     HandOver({{dir() / kConfigFileName, 0}});
@@ -153,13 +153,30 @@ TEST_F(AsOrdinaryUser, UnreadableConfigIsReportedAtLoadAndNotBackedUp) {
     EXPECT_EQ(load.Value("problem"), std::strerror(EACCES));
     EXPECT_EQ(load.Value("port"), "22");  // the defaults'; not the file's 2200
 
-    // The save goes on without a backup, and says so.
+    // The file cannot be backed up, so it is not replaced...
     HelperRun save = Run("save", dir());
-    EXPECT_EQ(save.Value("saved"), "yes");
-    EXPECT_EQ(save.Value("note"), std::to_string(static_cast<int>(SaveNoteKind::BackupNotMade)) +
-                                      " " + std::to_string(EACCES) + " " +
-                                      (dir() / kConfigFileName).string());
-    EXPECT_NE(save.Value("message").find("No backup was made"), std::string::npos);
+    EXPECT_EQ(save.Value("saved"), "no");
+    EXPECT_EQ(save.Value("kind"), std::to_string(static_cast<int>(SaveFailureKind::BackupFailed)));
+    EXPECT_NE(save.Value("failure").find(" " + std::to_string(EACCES) + " " +
+                                         (dir() / kConfigFileName).string()),
+              std::string::npos)
+        << save.output;
+    EXPECT_NE(save.Value("message").find("no backup of the current sshd2_config"),
+              std::string::npos)
+        << save.output;
+    EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOlderBackup);
+    EXPECT_EQ(Listing(dir()), (std::set<std::string>{kConfigFileName, kBackupFileName}));
+    if (::geteuid() == 0) {
+        EXPECT_EQ(ReadFile(dir() / kConfigFileName), kOldConfig);
+    }
+
+    // ...unless the administrator says to save without one.
+    HelperOptions options;
+    options.runThrough = m_runThrough;
+    HelperRun without = RunSaveHelper({"save", dir().string(), "--without-backup"}, options);
+    EXPECT_EQ(without.Value("saved"), "yes") << without.output;
+    EXPECT_EQ(without.Value("note"), std::to_string(static_cast<int>(SaveNoteKind::BackupNotMade)) +
+                                         " 0 " + (dir() / kBackupFileName).string());
     EXPECT_EQ(ReadFile(dir() / kBackupFileName), kOlderBackup);
     EXPECT_EQ(ReadFile(dir() / kConfigFileName), NewConfigFromDefaults());
     EXPECT_EQ(Listing(dir()), (std::set<std::string>{kConfigFileName, kBackupFileName}));
@@ -187,7 +204,7 @@ TEST_F(AsOrdinaryUser, LinkIntoAReadOnlyDirectoryLeavesBothAlone) {
 
 // ---- Entries of the wrong kind, links to nowhere ----
 
-TEST(OddEntries, DirectoryNamedLikeTheBackupOnlyCostsTheBackup) {
+TEST(OddEntries, DirectoryNamedLikeTheBackupStopsTheSaveUnlessWithoutABackup) {
     TempDir dir;
     WriteFile(dir / kConfigFileName, kOldConfig);
     fs::create_directory(dir / kBackupFileName);
@@ -196,10 +213,19 @@ TEST(OddEntries, DirectoryNamedLikeTheBackupOnlyCostsTheBackup) {
     std::string expected = Rendered(record);
 
     SaveResult result = SaveConfig(dir.path(), record);
+    ASSERT_FALSE(result.Succeeded());
+    EXPECT_EQ(result.failureKind, SaveFailureKind::BackupFailed);
+    EXPECT_EQ(result.failure->file, (dir / kBackupFileName).string());
+    EXPECT_EQ(result.failure->errorCode, EISDIR);
+    EXPECT_EQ(ReadFile(dir / kConfigFileName), kOldConfig);
+    EXPECT_EQ(ReadFile(dir / kBackupFileName / "kept"), "x");
+    EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{kConfigFileName, kBackupFileName}));
+
+    SaveOptions withoutBackup;
+    withoutBackup.withoutBackup = true;
+    result = SaveConfig(dir.path(), record, withoutBackup);
     ASSERT_TRUE(result.Succeeded()) << result.Message();
-    ASSERT_TRUE(result.HasNote(SaveNoteKind::BackupNotMade)) << result.Message();
-    EXPECT_EQ(result.notes[0].problem.file, (dir / kBackupFileName).string());
-    EXPECT_EQ(result.notes[0].problem.errorCode, EISDIR);
+    EXPECT_TRUE(result.HasNote(SaveNoteKind::BackupNotMade));
     EXPECT_EQ(ReadFile(dir / kConfigFileName), expected);
     EXPECT_EQ(ReadFile(dir / kBackupFileName / "kept"), "x");
     EXPECT_EQ(Listing(dir.path()), (std::set<std::string>{kConfigFileName, kBackupFileName}));
@@ -316,12 +342,13 @@ protected:
 
 // The disk is filled to every level in steps of a page or two, so that the
 // space runs out in each step of the save in turn: the scratch file, the
-// backup copy, the new file.
+// backup copy, the new file. Where the backup does not fit, nothing is
+// replaced; a save without a backup may then still go through.
 TEST_F(FullDisk, EveryFillLevelLeavesTheFilesWhole) {
     const fs::path dir = m_dir.path();
     const std::string oldConfig =
-        kOldConfig + std::string(96 << 10, 'c');  // bigger than the new one
-    int savedWithBackup = 0, savedWithoutBackup = 0, notSaved = 0;
+        kOldConfig + "#" + std::string(96 << 10, 'c');  // a comment: the new one is smaller
+    int savedWithBackup = 0, backupFailed = 0, savedWithoutBackup = 0, notSaved = 0;
     for (std::size_t fill = 0; fill < kDiskBytes; fill += 6 << 10) {
         SCOPED_TRACE("filled with " + std::to_string(fill) + " bytes");
         for (const auto& entry : fs::directory_iterator(dir))
@@ -341,26 +368,41 @@ TEST_F(FullDisk, EveryFillLevelLeavesTheFilesWhole) {
         names.erase("filler");
         EXPECT_EQ(names, (std::set<std::string>{kConfigFileName, kBackupFileName}));
         std::string backup = ReadFile(dir / kBackupFileName);
-        EXPECT_TRUE(backup == kOlderBackup || backup == oldConfig);
         if (!result.Succeeded()) {
-            ++notSaved;
             EXPECT_TRUE(ReadFile(dir / kConfigFileName) == oldConfig);
             EXPECT_EQ(result.failure->errorCode, ENOSPC) << result.Message();
             EXPECT_NE(result.Message().find(std::strerror(ENOSPC)), std::string::npos);
+            EXPECT_NE(result.Message().find("free some space"), std::string::npos);
         } else {
             EXPECT_TRUE(ReadFile(dir / kConfigFileName) == expected);
-            if (backup == oldConfig) {
-                ++savedWithBackup;
-            } else {
-                ++savedWithoutBackup;
-                EXPECT_TRUE(result.HasNote(SaveNoteKind::BackupNotMade)) << result.Message();
-            }
+            EXPECT_TRUE(backup == oldConfig) << "saved, and the old file is in no backup";
+            ++savedWithBackup;
+            continue;
         }
+        if (result.failureKind != SaveFailureKind::BackupFailed) {
+            EXPECT_TRUE(backup == kOlderBackup || backup == oldConfig);
+            ++notSaved;
+            continue;
+        }
+        ++backupFailed;
+        EXPECT_TRUE(backup == kOlderBackup);
+        SaveOptions withoutBackup;
+        withoutBackup.withoutBackup = true;
+        SettingsRecord again = EditedRecord(dir, std::string());
+        if (SaveConfig(dir, again, withoutBackup).Succeeded()) {
+            ++savedWithoutBackup;
+            EXPECT_TRUE(ReadFile(dir / kConfigFileName) == expected);
+        } else {
+            EXPECT_TRUE(ReadFile(dir / kConfigFileName) == oldConfig);
+        }
+        EXPECT_TRUE(ReadFile(dir / kBackupFileName) == kOlderBackup);
     }
-    std::cout << "[ full     ] saved with backup " << savedWithBackup << ", saved without backup "
-              << savedWithoutBackup << ", not saved " << notSaved << "\n";
+    std::cout << "[ full     ] saved with backup " << savedWithBackup << ", backup failed "
+              << backupFailed << " (then saved without one " << savedWithoutBackup
+              << "), not saved " << notSaved << "\n";
     // The space ran out in each part of the save at least once.
     EXPECT_GT(savedWithBackup, 0);
+    EXPECT_GT(backupFailed, 0);
     EXPECT_GT(savedWithoutBackup, 0);
     EXPECT_GT(notSaved, 0);
 }

@@ -108,7 +108,9 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListWithLineBreaks, ::testing::ValuesIn(kLists),
 class OtherValueWithLineBreak : public ::testing::TestWithParam<Setting> {};
 
 TEST_P(OtherValueWithLineBreak, RefusesTheSaveNamingTheSetting) {
-    for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+    // Only a line feed breaks a line; a lone carriage return is saved as it
+    // stands (see carry_over_test.cpp).
+    for (const char* lineBreak : {"\n", "\r\n"}) {
         SCOPED_TRACE(::testing::PrintToString(std::string(lineBreak)));
         TempDir dir;
         WriteFile(dir / kConfigFileName, kOldConfig);

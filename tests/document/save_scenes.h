@@ -93,7 +93,8 @@ inline void SymlinkedConfig(Scene& s) {
 
 inline void LargeFiles(Scene& s) {
     ConfigHere(s);
-    s.oldConfig = kOldConfig + std::string(1100 << 10, 'c');  // more than one copy buffer
+    s.oldConfig =
+        kOldConfig + "#" + std::string(1100 << 10, 'c');  // a comment of more than one copy buffer
     s.oldBackup = kOlderBackup;
     s.bigList = std::string(70 << 10, 'u');  // long enough to be written from the record
 }

@@ -159,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ListCase{"OnlyLineBreaks", "\r\n\r\n", "#", ""},
                       ListCase{"SpacedTrimmed", "  alice, bob \t", "", "alice, bob"},
                       ListCase{"CrLf", "alice\r\nbob", "", "alice,bob"},
-                      ListCase{"LoneCr", "alice\rbob", "", "alice,bob"},
+                      ListCase{"LoneCrStays", "alice\rbob", "", "alice\rbob"},
+                      ListCase{"CrBesideABreakGoesWithIt", "alice\r\r\n\rbob", "", "alice,bob"},
                       ListCase{"BlankLinesMakeNoEntry", "\nalice\n\n \nbob\n", "", "alice,bob"},
                       ListCase{"CommaBeforeBreak", "alice,\r\nbob", "", "alice,bob"},
                       ListCase{"CommaAfterBreak", "alice\n, bob", "", "alice, bob"},
@@ -312,7 +313,10 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"None", [](SettingsRecord&) {}, ""},
         BreakCase{"TextTrailingLf", [](SettingsRecord& r) { r.network.m_strPort = "22\n"; },
                   "Port"},
-        BreakCase{"TextInnerCr", [](SettingsRecord& r) { r.crypto.m_strMACs = "a\rb"; }, "MACs"},
+        // Only a line feed breaks a line: a lone carriage return is a byte of the value.
+        BreakCase{"TextInnerCrIsNoBreak", [](SettingsRecord& r) { r.crypto.m_strMACs = "a\rb"; },
+                  ""},
+        BreakCase{"TextInnerLf", [](SettingsRecord& r) { r.crypto.m_strMACs = "a\nb"; }, "MACs"},
         BreakCase{"LastTextSetting",
                   [](SettingsRecord& r) { r.userRestrictions.m_strPermitUserTerminal = "\nyes"; },
                   "PermitUserTerminal"},
@@ -440,19 +444,26 @@ std::string RandomConfigText(std::mt19937& random) {
 
 TEST(RoundTrip, HoldsForRandomInputs) {
     std::mt19937 random(20240611);
-    int saved = 0;
+    int withLoneCr = 0;
     for (int i = 0; i < 2000; ++i) {
         std::string input = RandomConfigText(random);
         bool refused = false;
         std::string first = LoadAndRender(input, &refused);
-        if (refused)
-            continue;  // a carriage return inside a text value: no save
-        ++saved;
+        // No input holds a line feed inside a value: a carriage return there
+        // is saved as it stands.
+        ASSERT_FALSE(refused) << "input: " << ::testing::PrintToString(input);
         std::string second = LoadAndRender(first, &refused);
         ASSERT_FALSE(refused) << "input: " << ::testing::PrintToString(input);
         ASSERT_EQ(second, first) << "input: " << ::testing::PrintToString(input);
+        for (std::size_t at = first.find('\r'); at != std::string::npos;
+             at = first.find('\r', at + 1))
+            if (at + 1 < first.size() && first[at + 1] != '\n') {
+                ++withLoneCr;
+                break;
+            }
     }
-    EXPECT_GT(saved, 1000);  // most inputs are saved; the property is not vacuous
+    // Many saved files hold a lone carriage return: the property covers them.
+    EXPECT_GT(withLoneCr, 200);
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Port",
                     [](SettingsRecord& r) { r.network.m_strPort = "22\r\nPermitRootLogin yes"; },
                     "Port"},
-        RefusalCase{"Ciphers", [](SettingsRecord& r) { r.crypto.m_strCiphers = "a\rb"; },
+        RefusalCase{"Ciphers", [](SettingsRecord& r) { r.crypto.m_strCiphers = "a\nb"; },
                     "Ciphers"},
         RefusalCase{"BannerPath",
                     [](SettingsRecord& r) { r.general.m_strBannerMessageFile = "a\nb"; },
@@ -399,6 +399,10 @@ TEST_P(SaveFault, LeavesTheConfigWholeAndReportsTheStep) {
         problem = &*result.failure;
         EXPECT_EQ(ReadFile(dir / "sshd2_config"), kOldConfig);
         EXPECT_NE(result.Message().find("not saved"), std::string::npos);
+        // Whatever stops the backup of an existing file stops the save.
+        bool backupStep = c.step == SaveStep::ReadConfig || c.step == SaveStep::WriteBackup;
+        EXPECT_EQ(result.failureKind,
+                  backupStep ? SaveFailureKind::BackupFailed : SaveFailureKind::FileOperation);
     }
     const int error = c.fault.error;
     EXPECT_EQ(problem->step, c.step);
@@ -443,12 +447,16 @@ const FaultCase kFaults[] = {
     {"TemplateNotReopened",       {K::Open, kTemplate, EMFILE, 2},              false,   false, S::ReadTemplate,    F::Open,           kNoNote,                kOld,  false},
     {"TemplateReadFails",         {K::Read, kTemplate, EIO},                    false,   false, S::ReadTemplate,    F::Read,           kNoNote,                kOld,  false},
     {"TemplateNotRemoved",        {K::Remove, kTemplate, EBUSY, 2},             false,   true,  S::RemoveTemplate,  F::Remove,         N::TemplateNotRemoved,  kCopy, true},
-    {"OldConfigNotOpened",        {K::Open, "sshd2_config", EACCES},            false,   true,  S::ReadConfig,      F::Open,           N::BackupNotMade,       kOld,  false},
-    {"BackupDiskFull",            {K::CopyRange, kBackupTemporary, ENOSPC},     false,   true,  S::WriteBackup,     F::Copy,           N::BackupNotMade,       kOld,  false},
-    {"OldConfigReadFails",        {K::Read, "sshd2_config", EIO},               true,    true,  S::ReadConfig,      F::Read,           N::BackupNotMade,       kOld,  false},
-    {"BackupBufferedDiskFull",    {K::Write, kBackupTemporary, ENOSPC},         true,    true,  S::WriteBackup,     F::Write,          N::BackupNotMade,       kOld,  false},
-    {"BackupFlushFails",          {K::Flush, kBackupTemporary, EIO},            false,   true,  S::WriteBackup,     F::Flush,          N::BackupNotMade,       kOld,  false},
-    {"BackupRenameFails",         {K::Replace, "sshd2_config_backup", EXDEV},   false,   true,  S::WriteBackup,     F::Rename,         N::BackupNotMade,       kOld,  false},
+    {"OldConfigNotOpened",        {K::Open, "sshd2_config", EACCES},            false,   false, S::ReadConfig,      F::Open,           kNoNote,                kOld,  false},
+    {"OldConfigCloseFails",       {K::Close, "sshd2_config", EIO},              false,   false, S::ReadConfig,      F::Close,          kNoNote,                kOld,  false},
+    {"BackupDiskFull",            {K::CopyRange, kBackupTemporary, ENOSPC},     false,   false, S::WriteBackup,     F::Copy,           kNoNote,                kOld,  false},
+    {"OldConfigReadFails",        {K::Read, "sshd2_config", EIO},               true,    false, S::ReadConfig,      F::Read,           kNoNote,                kOld,  false},
+    {"BackupBufferedDiskFull",    {K::Write, kBackupTemporary, ENOSPC},         true,    false, S::WriteBackup,     F::Write,          kNoNote,                kOld,  false},
+    {"BackupModeNotSet",          {K::SetPermissions, kBackupTemporary, EPERM}, false,   false, S::WriteBackup,     F::SetPermissions, kNoNote,                kOld,  false},
+    {"BackupFlushFails",          {K::Flush, kBackupTemporary, EIO},            false,   false, S::WriteBackup,     F::Flush,          kNoNote,                kOld,  false},
+    {"BackupRenameFails",         {K::Replace, "sshd2_config_backup", EXDEV},   false,   false, S::WriteBackup,     F::Rename,         kNoNote,                kOld,  false},
+    {"ConfigOwnerNotKept",        {K::SetOwner, kConfigTemporary, EPERM},       false,   true,  S::WriteConfig,     F::SetOwner,       N::OwnerNotKept,        kCopy, false},
+    {"BackupOwnerNotKept",        {K::SetOwner, kBackupTemporary, EPERM},       false,   true,  S::WriteBackup,     F::SetOwner,       N::OwnerNotKept,        kCopy, false},
     {"DirectoryNotFlushed",       {K::SyncDirectory, "DIR", EIO},               false,   true,  S::FlushDirectory,  F::Flush,          N::DirectoryNotFlushed, kCopy, false},
     {"LeftoversNotListed",        {K::List, "DIR", EACCES},                     false,   true,  S::RemoveLeftovers, F::List,           N::LeftoverNotRemoved,  kCopy, false},
 };

@@ -14,7 +14,7 @@
 namespace corvale::testing {
 
 // An sshd2_config from before a save: settings the load reads (a path among
-// them) and a line of no setting, which only the backup keeps.
+// them) and a line of no setting, which the save carries over at the end.
 inline const std::string kOldConfig =
     "Port 2200\r\nAllowUsers alice\r\nHostKeyFile C:/keys/host\r\nsome line of its own\r\n";
 // The backup an earlier save left.
@@ -29,7 +29,7 @@ inline SettingsRecord Loaded(const std::filesystem::path& directory) {
 
 // What saving this record writes, worked out without touching files.
 inline std::string Rendered(SettingsRecord record) {
-    return SubstitutePlaceholders(TemplateText(), record);
+    return RenderConfig(TemplateText(), record);
 }
 
 // The file a save of the built-in defaults writes, as kept in the fixtures.

@@ -2,10 +2,11 @@
 // half-way or run it as another user.
 //
 //   save_once load DIR          reads DIR as the program does at start-up
-//   save_once save DIR [--users-bytes N]
+//   save_once save DIR [--users-bytes N] [--without-backup]
 //                               loads DIR, makes the tests' usual edits (see
 //                               save_scenes.h; N bytes of 'u' as the user
 //                               list) and saves, without the flush to disk
+//                               (and without a backup when asked)
 //   save_once whoami            prints the user it runs as
 //
 // With CORVALE_KILL_AT=k the save stops itself with SIGKILL right before its
@@ -16,7 +17,7 @@
 //
 // Results go to standard output, one item a line (see the tests that parse
 // them): "op N KIND PATH" for every operation, "took MICROSECONDS", then
-// "saved yes|no",
+// "saved yes|no", "kind FAILURE-KIND",
 // "failure STEP OPERATION ERRNO FILE", "note KIND ERRNO FILE", "message ...";
 // for a load "read yes|no", "problem TEXT", "port VALUE".
 #include <signal.h>
@@ -107,7 +108,7 @@ int Load(const char* dir) {
     return 0;
 }
 
-int Save(const char* dir, std::size_t usersBytes) {
+int Save(const char* dir, std::size_t usersBytes, bool withoutBackup) {
     SettingsRecord record =
         testing::EditedRecord(dir, usersBytes ? std::string(usersBytes, 'u') : std::string());
     const char* killAt = std::getenv("CORVALE_KILL_AT");
@@ -118,7 +119,9 @@ int Save(const char* dir, std::size_t usersBytes) {
     if (const char* after = std::getenv("CORVALE_KILL_AFTER_US"))
         ArmKillTimer(std::atol(after));
     auto start = std::chrono::steady_clock::now();
-    SaveResult result = SaveConfig(dir, record, ops);
+    SaveOptions options;
+    options.withoutBackup = withoutBackup;
+    SaveResult result = SaveConfig(dir, record, ops, options);
     auto took = std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start);
 
@@ -128,6 +131,7 @@ int Save(const char* dir, std::size_t usersBytes) {
                     call.path.string().c_str());
     std::printf("took %lld\n", static_cast<long long>(took.count()));
     std::printf("saved %s\n", result.Succeeded() ? "yes" : "no");
+    std::printf("kind %d\n", static_cast<int>(result.failureKind));
     if (result.failure)
         std::printf("failure %d %d %d %s\n", static_cast<int>(result.failure->step),
                     static_cast<int>(result.failure->operation), result.failure->errorCode,
@@ -150,10 +154,17 @@ int main(int argc, char** argv) {
         return Load(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "save") == 0) {
         std::size_t usersBytes = 0;
-        if (argc >= 5 && std::strcmp(argv[3], "--users-bytes") == 0)
-            usersBytes = std::strtoul(argv[4], nullptr, 10);
-        return Save(argv[2], usersBytes);
+        bool withoutBackup = false;
+        for (int i = 3; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--users-bytes") == 0 && i + 1 < argc)
+                usersBytes = std::strtoul(argv[++i], nullptr, 10);
+            else if (std::strcmp(argv[i], "--without-backup") == 0)
+                withoutBackup = true;
+        }
+        return Save(argv[2], usersBytes, withoutBackup);
     }
-    std::fprintf(stderr, "usage: save_once load DIR | save DIR [--users-bytes N] | whoami\n");
+    std::fprintf(stderr,
+                 "usage: save_once load DIR | save DIR [--users-bytes N] [--without-backup] | "
+                 "whoami\n");
     return 2;
 }
