@@ -187,12 +187,15 @@ TEST_F(MainDialog, CancelEscapeAndCloseLeaveEveryFileAsItWas) {
 }
 
 TEST_F(MainDialog, FailedSaveKeepsTheDialogOpenAndTheFileIntact) {
-    // A value that would split its line: the save refuses and says which.
-    const std::string config = "Port 22\r5\r\nAllowUsers alice\r\n";
+    // A value that would split its line (a line feed, as a paste may bring):
+    // the save refuses and says which.
+    const std::string config = "Port 22\r\nAllowUsers alice\r\n";
     WriteFile(dir / kConfigFileName, config);
     ScopedMessageCatcher messages;
     auto dialog = Open();
     ShowAndSettle(*dialog);
+    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT);
+    port->setText("22\n5");
     PressOk(*dialog);
     EXPECT_TRUE(dialog->isVisible());
     ASSERT_EQ(messages.messages.size(), 1u);
@@ -200,7 +203,6 @@ TEST_F(MainDialog, FailedSaveKeepsTheDialogOpenAndTheFileIntact) {
     EXPECT_EQ(ReadFile(dir / kConfigFileName), config);
 
     // Mended, the next OK goes through.
-    auto* port = Control<QLineEdit>(*dialog, kPageNetwork, IDC_PORT);
     port->setText("2222");
     PressOk(*dialog);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
