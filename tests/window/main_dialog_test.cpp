@@ -79,10 +79,11 @@ TEST_F(MainDialog, EveryPageShowsTheLoadedValuesIncludingPagesNeverOpened) {
         "admin");
     EXPECT_EQ(Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, IDC_ALLOW_USERS)->text(),
               "alice,bob");
+    // Paths with the platform's separator.
     EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_SUBSYSTEM_SFTP)->text(),
-              "C:\\ssh\\sftp_server2.exe");
+              "C:/ssh/sftp_server2.exe");
     // Defaults where the file says nothing.
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_USER_SFTP_DIRECTORY)->text(), "C:\\");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_USER_SFTP_DIRECTORY)->text(), "C:/");
     EXPECT_EQ(Control<QLineEdit>(*dialog, kPageGeneral, IDC_TERMINAL_PROVIDER)->text(), "cmd.exe");
     EXPECT_FALSE(std::filesystem::exists(dir / kDefaultsScratchFileName));
 }

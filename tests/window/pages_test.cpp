@@ -180,14 +180,15 @@ TEST_P(Browse, OkStoresThePathInDisplayFormCancelChangesNothing) {
         EXPECT_EQ(cancel.owners[0], host.get());  // modal to the main window
     }
     EXPECT_EQ(c.field(record), "C:\\old");
-    EXPECT_EQ(edit->text(), "C:\\old");
+    EXPECT_EQ(edit->text(), "C:/old");
     {
         ScopedFileDialogAnswer ok(QStringLiteral("/srv/ssh keys/chosen file"));
         button->click();
         ASSERT_EQ(ok.owners.size(), 1u);
     }
+    // The field holds the display form; the edit shows the platform's.
     EXPECT_EQ(c.field(record), "\\srv\\ssh keys\\chosen file");
-    EXPECT_EQ(edit->text(), "\\srv\\ssh keys\\chosen file");
+    EXPECT_EQ(edit->text(), "/srv/ssh keys/chosen file");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachButton, Browse, ::testing::ValuesIn(kBrowseCases),

@@ -74,6 +74,10 @@ QString CPropertyPage::GetControlKeys(int) const {
     return QString();
 }
 
+bool CPropertyPage::IsPathControl(int) const {
+    return false;
+}
+
 QString CPropertyPage::GetControlLabel(int id) const {
     const QString keys = GetControlKeys(id);
     return keys.isEmpty() ? QStringLiteral("control %1").arg(id)
