@@ -5,10 +5,9 @@
 #include "resources/dialog_templates.h"
 #include "resources/resource.h"
 #include "window/platform/message_box.h"
+#include "window/platform/picture.h"
 
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -54,12 +53,8 @@ bool CServerConfigDlg::OnInitDialog() {
 
     setWindowIcon(m_hIcon);
 
-    if (auto* logo = qobject_cast<QLabel*>(m_controls.All().back().widget.data())) {
-        QPixmap picture(QStringLiteral(":/corvale/logo.png"));
-        if (picture.width() > logo->width() || picture.height() > logo->height())
-            picture = picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        logo->setPixmap(picture);
-        logo->setAlignment(Qt::AlignCenter);
+    if (auto* logo = qobject_cast<CPicture*>(m_controls.All().back().widget.data())) {
+        logo->SetPicture(QStringLiteral(":/corvale/logo.svg"));
         logo->setAccessibleName(windowTitle());
     }
 
@@ -68,14 +63,16 @@ bool CServerConfigDlg::OnInitDialog() {
     connect(static_cast<QPushButton*>(GetDlgItem(IDCANCEL)), &QPushButton::clicked, this,
             &QDialog::reject);
 
-    // The sheet lies where the marker says; the marker itself stays under it,
-    // hidden, as the page must be fully visible.
+    // The sheet lies where the marker says, but with the page's heading
+    // level with the top of the tree rather than on the dialog's edge; the
+    // marker itself stays under it, hidden, as the page must be fully
+    // visible.
     m_sheet = new CPropertySheet(this);
     for (const auto& page : m_pages)
         m_sheet->AddPage(page.get());
     QWidget* marker = GetDlgItem(IDC_SHEET_FRAME);
     marker->hide();
-    m_sheet->move(marker->pos());
+    m_sheet->move(marker->x(), qMax(marker->y(), m_wndTree->y()));
     m_sheet->resize(m_sheet->sizeHint());
     m_sheet->show();
     // Keyboard order: OK, Cancel, the tree, then the page shown.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -65,6 +66,22 @@ protected:
 
 private:
     Options m_options;
+};
+
+// Group box drawn as dialogs draw it: the frame's top line runs through the
+// middle of the title, which interrupts it, so the frame starts half a line
+// below the box's top and clears the controls placed a line below it.
+class CGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit CGroupBox(const QString& title, QWidget* parent = nullptr);
+
+    // Where the frame and the title are drawn.
+    QRect FrameRect() const;
+    QRect TitleRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A black frame or a filled black rectangle, as dialogs draw rules and

@@ -3,9 +3,9 @@
 
 #include "window/platform/controls.h"
 #include "window/platform/ip_address_ctrl.h"
+#include "window/platform/picture.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,7 +87,7 @@ QWidget* MakeControl(const ControlTemplate& row, QWidget* parent) {
     case ControlKind::kBlackRect:
         return new CStaticFrame(true, parent);
     case ControlKind::kGroupBox:
-        return new QGroupBox(text, parent);
+        return new CGroupBox(text, parent);
     case ControlKind::kTreeView: {
         auto* tree = new QTreeWidget(parent);
         tree->setHeaderHidden(true);
@@ -95,7 +95,7 @@ QWidget* MakeControl(const ControlTemplate& row, QWidget* parent) {
         return tree;
     }
     case ControlKind::kBitmap:
-        return new QLabel(parent);
+        return new CPicture(parent);
     }
     return new QWidget(parent);
 }

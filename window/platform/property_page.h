@@ -64,6 +64,10 @@ public:
     // platform's separator while its field keeps "\". A plain page has none.
     virtual bool IsPathControl(int id) const;
 
+    // The size of the page's template in pixels of its font. A sheet may
+    // make the page larger, never smaller.
+    QSize GetTemplateSize() const;
+
 protected:
     // Exchanges every field with its control, in field order.
     virtual void DoDataExchange(CDataExchange* pDX) = 0;
