@@ -57,6 +57,7 @@ bool CServerConfigDlg::OnInitDialog() {
         logo->SetPicture(QStringLiteral(":/corvale/logo.svg"));
         logo->setAccessibleName(windowTitle());
     }
+    m_wndTree->setAccessibleName(QStringLiteral("Settings categories"));
 
     connect(static_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this,
             &CServerConfigDlg::OnOK);

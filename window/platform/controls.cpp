@@ -1,5 +1,5 @@
 // The control kinds of controls.h: number edit, multi-line edit, check box,
-// group box and black frame.
+// group box, the combo boxes' wheel guard and black frame.
 #include "window/platform/controls.h"
 
 #include <QAction>
@@ -213,6 +213,30 @@ void CGroupBox::paintEvent(QPaintEvent*) {
     painter.fillRect(title.adjusted(-gap, 0, gap, 0), palette().window());
     painter.drawItemText(title, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, palette(),
                          isEnabled(), this->title(), QPalette::WindowText);
+}
+
+namespace {
+
+class CComboWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+            // Ignored, the wheel goes on to the parents.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void GuardComboWheel(QComboBox* combo) {
+    combo->setFocusPolicy(Qt::StrongFocus);
+    combo->installEventFilter(new CComboWheelGuard(combo));
 }
 
 CStaticFrame::CStaticFrame(bool filled, QWidget* parent) : QWidget(parent), m_bFilled(filled) {}

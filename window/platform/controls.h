@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -83,6 +84,11 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
 };
+
+// Makes `combo` take the focus only by click or Tab, and leave the mouse
+// wheel to its parents unless it has the focus: scrolling past a combo box
+// must not change its value.
+void GuardComboWheel(QComboBox* combo);
 
 // A black frame or a filled black rectangle, as dialogs draw rules and
 // markers.

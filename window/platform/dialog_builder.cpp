@@ -43,6 +43,7 @@ QComboBox* MakeCombo(bool editable, QWidget* parent) {
         combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     }
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    GuardComboWheel(combo);
     return combo;
 }
 

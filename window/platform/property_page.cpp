@@ -35,7 +35,7 @@ bool CPropertyPage::CreatePageWindow() {
     // The font may have changed since construction.
     setFixedSize(GetTemplateSize());
     AddComboItems(m_controls, m_nTemplateId);
-    DescribeValueControls(m_controls, [this](int id) { return GetControlKeys(id); });
+    DescribeControls(m_controls, [this](int id) { return GetControlKeys(id); });
     for (const ClickEntry& entry : m_messageMap)
         ConnectEntry(entry);
     return UpdateData(false);
