@@ -108,7 +108,7 @@ TEST_F(MainDialog, OkWithoutEditsWritesWhatTheDocumentWouldWriteAndKeepsABackup)
     EXPECT_FALSE(std::filesystem::exists(dir / kTemplateScratchFileName));
 }
 
-TEST_F(MainDialog, OkOnTheDefaultsSavesTheMacsItemAndSaysThereWasNoBackup) {
+TEST_F(MainDialog, OkOnTheDefaultsSavesTheMacsItemWithNoBoxForTheMissingBackup) {
     ScopedMessageCatcher messages;
     auto dialog = Open();
     ShowAndSettle(*dialog);
@@ -119,8 +119,11 @@ TEST_F(MainDialog, OkOnTheDefaultsSavesTheMacsItemAndSaysThereWasNoBackup) {
     EXPECT_NE(saved.find("MACs                            AnyMac\r\n"), std::string::npos);
     EXPECT_NE(saved.find("Port                            22\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / kBackupFileName));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_TRUE(messages.messages[0].contains("no backup")) << messages.messages[0].toStdString();
+    // A first save had nothing to back up: the result says so, no box does.
+    ASSERT_TRUE(dialog->GetLastSave());
+    EXPECT_TRUE(dialog->GetLastSave()->HasNote(SaveNoteKind::NoConfigToBackUp));
+    EXPECT_NE(dialog->GetLastSave()->Message().find("no backup"), std::string::npos);
+    EXPECT_TRUE(messages.messages.empty());
 }
 
 TEST_F(MainDialog, EditsOnSeveralPagesWithSwitchesBetweenThemReachTheFile) {

@@ -1,5 +1,5 @@
-// The main dialog at work: its controls, tree and sheet, the load at start
-// and the save on OK.
+// The main dialog at work: its controls, tree and sheet, its title, the load
+// at start and the save on OK.
 #include "window/app/server_config_dlg.h"
 
 #include "resources/dialog_templates.h"
@@ -7,6 +7,8 @@
 #include "window/platform/message_box.h"
 #include "window/platform/picture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -24,6 +26,15 @@ constexpr const char* kTreeLabels[kPageCount] = {
 
 QString FromBytes(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+// Whether a successful save has news worth a box. That a first save had no
+// file to back up is no news.
+bool HasNewsWorthABox(const SaveResult& result) {
+    for (const SaveNote& note : result.notes)
+        if (note.kind != SaveNoteKind::NoConfigToBackUp)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -44,9 +55,15 @@ CPropertyPage* CServerConfigDlg::GetPage(int index) const {
     return index >= 0 && index < kPageCount ? m_pages[index].get() : nullptr;
 }
 
+QString CServerConfigDlg::GetConfigPath() const {
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QFileInfo(m_directory / kConfigFileName).absoluteFilePath()));
+}
+
 bool CServerConfigDlg::OnInitDialog() {
     const resources::DialogTemplate& dialog = *resources::FindDialogTemplate(IDD);
-    setWindowTitle(QString::fromLatin1(dialog.caption));
+    m_strCaption = QString::fromLatin1(dialog.caption);
+    setWindowTitle(m_strCaption);
     m_controls = CreateDialogControls(this, dialog);
     setFixedSize(m_controls.Units().ToPixels(dialog.cx, dialog.cy));
     m_wndTree = static_cast<QTreeWidget*>(GetDlgItem(IDC_TREE));
@@ -55,7 +72,7 @@ bool CServerConfigDlg::OnInitDialog() {
 
     if (auto* logo = qobject_cast<CPicture*>(m_controls.All().back().widget.data())) {
         logo->SetPicture(QStringLiteral(":/corvale/logo.svg"));
-        logo->setAccessibleName(windowTitle());
+        logo->setAccessibleName(m_strCaption);
     }
     m_wndTree->setAccessibleName(QStringLiteral("Settings categories"));
 
@@ -97,9 +114,19 @@ bool CServerConfigDlg::OnInitDialog() {
             [this](QTreeWidgetItem* current) { OnSelchangedTree(current); });
 
     m_loadReport = RunLoadSequence(m_directory, m_record);
+    // Missing, not unreadable: OK will create it.
+    m_bNewFile = !m_loadReport.configRead && m_loadReport.configProblem.empty();
+    UpdateTitle();
     for (const auto& page : m_pages)
         page->UpdateData(false);
     return true;
+}
+
+void CServerConfigDlg::UpdateTitle() {
+    QString title = m_strCaption + QStringLiteral(" \u2014 ") + GetConfigPath();
+    if (m_bNewFile)
+        title += QStringLiteral(" (new file)");
+    setWindowTitle(title);
 }
 
 void CServerConfigDlg::OnSelchangedTree(QTreeWidgetItem* item) {
@@ -143,7 +170,9 @@ void CServerConfigDlg::OnOK() {
         ShowErrorMessage(this, message);
         return;  // stays open: fix the cause and press OK again, or cancel
     }
-    if (!m_lastSave->notes.empty())
+    m_bNewFile = false;
+    UpdateTitle();
+    if (HasNewsWorthABox(*m_lastSave))
         ShowInfoMessage(this, message);
     accept();
 }
