@@ -28,6 +28,14 @@ QString FromBytes(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A relative directory taken from the current one once: the files of a
+// start and a save, and the title, stay the same ones.
+std::filesystem::path AbsoluteDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    return error ? directory : absolute;
+}
+
 // Whether a successful save has news worth a box. That a first save had no
 // file to back up is no news.
 bool HasNewsWorthABox(const SaveResult& result) {
@@ -40,7 +48,7 @@ bool HasNewsWorthABox(const SaveResult& result) {
 }  // namespace
 
 CServerConfigDlg::CServerConfigDlg(const std::filesystem::path& directory, QWidget* parent)
-    : QDialog(parent), m_directory(directory) {
+    : QDialog(parent), m_directory(AbsoluteDirectory(directory)) {
     for (int i = 0; i < kPageCount; ++i)
         m_pages[i] = CreateSettingsPage(i, m_record);
     // One size: the platform scales it, and every further file would be

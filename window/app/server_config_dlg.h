@@ -37,7 +37,8 @@ public:
     static constexpr int IDD = IDD_SERVER_CONFIG_DIALOG;
 
     // Works on the configuration files in `directory` (the program's own
-    // directory when run as the program).
+    // directory when run as the program); a relative one is taken from the
+    // current directory once, here.
     explicit CServerConfigDlg(const std::filesystem::path& directory, QWidget* parent = nullptr);
     ~CServerConfigDlg() override;
 
