@@ -2,6 +2,7 @@
 // group box, the combo boxes' wheel guard and black frame.
 #include "window/platform/controls.h"
 
+#include <qdrawutil.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QStyleOptionFocusRect>
 #include <QStylePainter>
 #include <QTextDocument>
-#include <qdrawutil.h>
 
 #include <limits>
 #include <memory>
