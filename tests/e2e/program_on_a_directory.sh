@@ -47,6 +47,8 @@ fi
 export DISPLAY=":$(cat "$work/display")"
 export QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY QT_SCALE_FACTOR
+# In a sanitizer build, leaks inside system libraries are not the program's.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-system-libraries.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 mkdir "$work/bin"
 cp "$program" "$work/bin/corvale-config"

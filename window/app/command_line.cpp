@@ -41,7 +41,7 @@ QString HelpText(const QCommandLineParser& parser) {
     // line; ours replaces it.
     QString text = parser.helpText();
     text.remove(0, text.indexOf(QLatin1Char('\n')) + 1);
-    return QStringLiteral("Usage: %1 [DIRECTORY]\n       %1 --help\n       %1 --version\n")
+    return QStringLiteral("Usage: %1 [DIRECTORY]\n       %1 --help\n       %1 --version\n\n")
                .arg(QLatin1String(kProgramName)) +
            text;
 }
