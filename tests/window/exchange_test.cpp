@@ -74,15 +74,16 @@ const ExchangeCase kExchangeCases[] = {
          TypeText(c, "15");
      },
      [](const SettingsRecord& r) { return r.general.m_strMaxConnections; }, "15", "15"},
+    // A path shows and is typed with the platform's separator, "/" here.
     {"TextEdit", kPageGeneral, IDC_BANNER_MESSAGE_FILE,
      [](SettingsRecord& r) { r.general.m_strBannerMessageFile = "C:\\ssh\\banner.txt"; },
-     "C:\\ssh\\banner.txt",
+     "C:/ssh/banner.txt",
      [](QWidget* c) {
          qobject_cast<QLineEdit*>(c)->clear();
-         TypeText(c, "D:\\new banner.txt");
+         TypeText(c, "D:/new banner.txt");
      },
      [](const SettingsRecord& r) { return r.general.m_strBannerMessageFile; }, "D:\\new banner.txt",
-     "D:\\new banner.txt"},
+     "D:/new banner.txt"},
     {"MultiLineEdit", kPageTunneling, IDC_ALLOW_TCP_FORWARDING_FOR_USERS,
      [](SettingsRecord& r) { r.tunneling.m_strAllowTcpForwardingForUsers = "alice,bob"; },
      "alice,bob",
@@ -289,7 +290,8 @@ TEST_F(SheetFixture, HiddenControlsStayHiddenAndKeepTheirFields) {
 
     EXPECT_EQ(Shown(Control(kPageNetwork, IDC_MAX_BROADCASTS_PER_SECOND)), "50");
     EXPECT_EQ(Shown(Control(kPageUser, IDC_PRIVATE_WINDOW_STATION)), "checked");
-    EXPECT_EQ(Shown(Control(kPageSFTP, IDC_SUBSYSTEM_SFTP)), record.sftp.m_strSubsystemSftp);
+    EXPECT_EQ(Shown(Control(kPageSFTP, IDC_SUBSYSTEM_SFTP)),
+              "C:/Program Files/ssh/sftp-server.exe");
     for (const HiddenControl& hidden : kHiddenControls) {
         ASSERT_TRUE(sheet->SetActivePage(hidden.page));
         QWidget* control = Control(hidden.page, hidden.id);
@@ -359,7 +361,7 @@ TEST_F(SheetFixture, FieldBytesShowDecodedInTheCodePage) {
     record.general.m_strBannerMessageFile = "C:\\r\xE9seau\\\xE9t\xE9.txt";
     ASSERT_TRUE(sheet->SetActivePage(kPageGeneral));
     EXPECT_EQ(Control<QLineEdit>(kPageGeneral, IDC_BANNER_MESSAGE_FILE)->text(),
-              QString::fromUtf8("C:\\r\xC3\xA9seau\\\xC3\xA9t\xC3\xA9.txt"));
+              QString::fromUtf8("C:/r\xC3\xA9seau/\xC3\xA9t\xC3\xA9.txt"));
 }
 
 struct TypedCase {

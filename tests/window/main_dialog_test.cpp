@@ -8,6 +8,7 @@
 #include "window/platform/ip_address_ctrl.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -79,10 +80,11 @@ TEST_F(MainDialog, EveryPageShowsTheLoadedValuesIncludingPagesNeverOpened) {
         "admin");
     EXPECT_EQ(Control<CMultiLineEdit>(*dialog, kPageUserRestrictions, IDC_ALLOW_USERS)->text(),
               "alice,bob");
+    // Paths with the platform's separator.
     EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_SUBSYSTEM_SFTP)->text(),
-              "C:\\ssh\\sftp_server2.exe");
+              "C:/ssh/sftp_server2.exe");
     // Defaults where the file says nothing.
-    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_USER_SFTP_DIRECTORY)->text(), "C:\\");
+    EXPECT_EQ(Control<QLineEdit>(*dialog, kPageSFTP, IDC_USER_SFTP_DIRECTORY)->text(), "C:/");
     EXPECT_EQ(Control<QLineEdit>(*dialog, kPageGeneral, IDC_TERMINAL_PROVIDER)->text(), "cmd.exe");
     EXPECT_FALSE(std::filesystem::exists(dir / kDefaultsScratchFileName));
 }
@@ -107,7 +109,7 @@ TEST_F(MainDialog, OkWithoutEditsWritesWhatTheDocumentWouldWriteAndKeepsABackup)
     EXPECT_FALSE(std::filesystem::exists(dir / kTemplateScratchFileName));
 }
 
-TEST_F(MainDialog, OkOnTheDefaultsSavesTheMacsItemAndSaysThereWasNoBackup) {
+TEST_F(MainDialog, OkOnTheDefaultsSavesTheMacsItemWithNoBoxForTheMissingBackup) {
     ScopedMessageCatcher messages;
     auto dialog = Open();
     ShowAndSettle(*dialog);
@@ -118,8 +120,64 @@ TEST_F(MainDialog, OkOnTheDefaultsSavesTheMacsItemAndSaysThereWasNoBackup) {
     EXPECT_NE(saved.find("MACs                            AnyMac\r\n"), std::string::npos);
     EXPECT_NE(saved.find("Port                            22\r\n"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(dir / kBackupFileName));
+    // A first save had nothing to back up: the result says so, no box does.
+    ASSERT_TRUE(dialog->GetLastSave());
+    EXPECT_TRUE(dialog->GetLastSave()->HasNote(SaveNoteKind::NoConfigToBackUp));
+    EXPECT_NE(dialog->GetLastSave()->Message().find("no backup"), std::string::npos);
+    EXPECT_TRUE(messages.messages.empty());
+}
+
+// The title a person sees for the file in `dir`.
+QString TitleFor(const std::filesystem::path& dir, bool newFile) {
+    return QString::fromUtf8("Corvale Server Configuration \xE2\x80\x94 ") +
+           QString::fromStdString((dir / kConfigFileName).string()) +
+           (newFile ? QStringLiteral(" (new file)") : QString());
+}
+
+TEST_F(MainDialog, TitleNamesTheFileAndMarksANewOneUntilItIsSaved) {
+    {
+        auto dialog = Open();
+        EXPECT_EQ(dialog->windowTitle(), TitleFor(dir.path(), true));
+        ShowAndSettle(*dialog);
+        PressOk(*dialog);
+        ASSERT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(dialog->windowTitle(), TitleFor(dir.path(), false));
+    }
+    // Now it exists.
+    EXPECT_EQ(Open()->windowTitle(), TitleFor(dir.path(), false));
+
+    // A directory given relative to the current one shows in full.
+    std::filesystem::create_directory(dir / "sub");
+    const QString previous = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(QString::fromStdString(dir.path().string())));
+    CServerConfigDlg relative(std::filesystem::path("sub/../sub"));
+    QDir::setCurrent(previous);
+    EXPECT_EQ(relative.windowTitle(), TitleFor(dir / "sub", true));
+    EXPECT_EQ(relative.GetConfigPath().toStdString(), (dir / "sub" / kConfigFileName).string());
+}
+
+TEST_F(MainDialog, AnUnreadableFileIsNoNewFile) {
+    std::filesystem::create_directory(dir / kConfigFileName);
+    ScopedMessageCatcher messages;
+    EXPECT_EQ(Open()->windowTitle(), TitleFor(dir.path(), false));
+}
+
+TEST_F(MainDialog, ASaveWithABackupThatCouldNotBeMadeStillSaysSo) {
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    // A directory where the backup goes: it cannot be replaced by a file.
+    std::filesystem::create_directory(dir / kBackupFileName);
+    WriteFile(dir / kBackupFileName / "kept", "x");
+    ScopedMessageCatcher messages;
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    PressOk(*dialog);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    ASSERT_TRUE(dialog->GetLastSave());
+    EXPECT_TRUE(dialog->GetLastSave()->HasNote(SaveNoteKind::BackupNotMade));
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_TRUE(messages.messages[0].contains("no backup")) << messages.messages[0].toStdString();
+    EXPECT_TRUE(messages.messages[0].contains("No backup was made"))
+        << messages.messages[0].toStdString();
+    EXPECT_NE(ReadFile(dir / kConfigFileName), kServerConfig);
 }
 
 TEST_F(MainDialog, EditsOnSeveralPagesWithSwitchesBetweenThemReachTheFile) {

@@ -180,14 +180,15 @@ TEST_P(Browse, OkStoresThePathInDisplayFormCancelChangesNothing) {
         EXPECT_EQ(cancel.owners[0], host.get());  // modal to the main window
     }
     EXPECT_EQ(c.field(record), "C:\\old");
-    EXPECT_EQ(edit->text(), "C:\\old");
+    EXPECT_EQ(edit->text(), "C:/old");
     {
         ScopedFileDialogAnswer ok(QStringLiteral("/srv/ssh keys/chosen file"));
         button->click();
         ASSERT_EQ(ok.owners.size(), 1u);
     }
+    // The field holds the display form; the edit shows the platform's.
     EXPECT_EQ(c.field(record), "\\srv\\ssh keys\\chosen file");
-    EXPECT_EQ(edit->text(), "\\srv\\ssh keys\\chosen file");
+    EXPECT_EQ(edit->text(), "/srv/ssh keys/chosen file");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachButton, Browse, ::testing::ValuesIn(kBrowseCases),
@@ -260,7 +261,10 @@ TEST_P(PageLayout, ControlsStandAtTheirTemplateRectangles) {
 
         const CDialogUnits units(font);
         const resources::DialogTemplate& dialog = TemplateOf(page);
-        EXPECT_EQ(page->size(), units.ToPixels(dialog.cx, dialog.cy));
+        EXPECT_EQ(page->GetTemplateSize(), units.ToPixels(dialog.cx, dialog.cy));
+        // Laid out at the sheet's size, the largest template's, which holds its own.
+        EXPECT_EQ(page->size(), sheet->sizeHint());
+        EXPECT_EQ(page->size().expandedTo(page->GetTemplateSize()), page->size());
         const auto& controls = page->GetControls().All();
         ASSERT_EQ(controls.size(), dialog.controlCount);
         for (std::size_t i = 0; i < controls.size(); ++i) {
@@ -270,9 +274,9 @@ TEST_P(PageLayout, ControlsStandAtTheirTemplateRectangles) {
             const QRect actual = controls[i].widget->geometry();
             const std::string what = "page " + std::to_string(dialog.id) + " row " +
                                      std::to_string(i) + " (" + row.text + ")";
-            // (The rule under the heading is wider than the narrowest page,
-            // which cuts it off.)
-            EXPECT_TRUE(QRect(QPoint(0, 0), page->size()).contains(actual.topLeft())) << what;
+            // Wholly on the page: nothing is cut off, not even the rule under
+            // the heading on the narrowest template.
+            EXPECT_TRUE(QRect(QPoint(0, 0), page->size()).contains(actual)) << what;
             if (row.kind == ControlKind::kDropDownCombo || row.kind == ControlKind::kDropDownList) {
                 // The box itself; the template height includes the list.
                 EXPECT_EQ(actual.topLeft(), expected.topLeft()) << what;

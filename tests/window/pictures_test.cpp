@@ -1,5 +1,7 @@
 // Pictures of every page and of the main dialog, saved as PNG files under
-// the build tree for a person to look at (`ctest -L pictures`).
+// the build tree for a person to look at (`ctest -L pictures`), at the
+// screen's scale: ctest runs them at 1 and, with QT_SCALE_FACTOR=2, at 2
+// (files ending "@2x").
 #include "tests/window/window_test_support.h"
 
 #include "document/reader.h"
@@ -11,6 +13,13 @@
 namespace corvale::testing {
 namespace {
 
+// The file for a picture named `name` at the application's scale.
+QString PictureFile(const QString& name) {
+    const qreal scale = qApp->devicePixelRatio();
+    const QString suffix = scale == 1 ? QString() : QStringLiteral("@%1x").arg(scale);
+    return QStringLiteral("%1/%2%3.png").arg(QStringLiteral(CORVALE_PICTURE_DIR), name, suffix);
+}
+
 class PagePictures : public SheetFixture {};
 
 // Every page filled with the built-in defaults, and the main dialog's bare
@@ -20,15 +29,15 @@ TEST_F(PagePictures, EveryPageWithTheDefaultsAndTheBareMainDialog) {
     record.crypto.m_strCiphers = "aes128-cbc,3des-cbc,blowfish-cbc";
     record.hostRestrictions.m_strAllowHosts =
         "localhost, foo.bar.com, 10.0.0.*, 192.168.1.1, ssh.example.org, admin-workstation";
-    const QString dir = QStringLiteral(CORVALE_PICTURE_DIR);
-    ASSERT_TRUE(QDir().mkpath(dir));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(CORVALE_PICTURE_DIR)));
     ShowHost();
     for (int index = 0; index < kPageCount; ++index) {
         ASSERT_TRUE(sheet->SetActivePage(index));
         CPropertyPage* page = Page(index);
         const QImage image = page->grab().toImage();
+        EXPECT_EQ(image.devicePixelRatio(), qApp->devicePixelRatio());
         EXPECT_EQ(image.size(), page->size() * image.devicePixelRatio());
-        const QString file = QStringLiteral("%1/page-%2.png").arg(dir).arg(page->GetTemplateId());
+        const QString file = PictureFile(QStringLiteral("page-%1").arg(page->GetTemplateId()));
         EXPECT_TRUE(image.save(file)) << file.toStdString();
     }
 
@@ -38,7 +47,7 @@ TEST_F(PagePictures, EveryPageWithTheDefaultsAndTheBareMainDialog) {
     const CDialogControls controls = CreateDialogControls(&mainDialog, dialog);
     mainDialog.setFixedSize(controls.Units().ToPixels(dialog.cx, dialog.cy));
     mainDialog.show();
-    const QString file = QStringLiteral("%1/dialog-%2.png").arg(dir).arg(dialog.id);
+    const QString file = PictureFile(QStringLiteral("dialog-%1").arg(dialog.id));
     EXPECT_TRUE(mainDialog.grab().toImage().save(file)) << file.toStdString();
 }
 
@@ -49,14 +58,14 @@ TEST_F(MainDialogPictures, TheDialogWithEachPage) {
     WriteFile(dir / kConfigFileName, kServerConfig);
     auto dialog = Open();
     ShowAndSettle(*dialog);
-    const QString pictures = QStringLiteral(CORVALE_PICTURE_DIR);
-    ASSERT_TRUE(QDir().mkpath(pictures));
+    ASSERT_TRUE(QDir().mkpath(QStringLiteral(CORVALE_PICTURE_DIR)));
     for (int i = 0; i < kPageCount; ++i) {
         Choose(*dialog, i);
         QCoreApplication::processEvents();
         const QImage image = dialog->grab().toImage();
-        EXPECT_EQ(image.size(), dialog->size());
-        EXPECT_TRUE(image.save(pictures + QStringLiteral("/main-dialog-page-%1.png").arg(i)));
+        EXPECT_EQ(image.devicePixelRatio(), qApp->devicePixelRatio());
+        EXPECT_EQ(image.size(), dialog->size() * image.devicePixelRatio());
+        EXPECT_TRUE(image.save(PictureFile(QStringLiteral("main-dialog-page-%1").arg(i))));
     }
 }
 

@@ -1,24 +1,27 @@
-// Starts the application, turns a missing display into one clear line,
-// and runs the main dialog.
+// Reads the command line, starts the application (turning a missing
+// display into one clear line) and runs the main dialog.
 #include "window/app/server_config_app.h"
 
-#include "document/reader.h"
+#include "document/file_ops.h"
+#include "window/app/command_line.h"
 #include "window/app/server_config_dlg.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
-#include <unistd.h>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace corvale {
 namespace {
 
+#ifndef Q_OS_WIN
 // While the application object starts, Qt's platform layer reports a missing
 // display as a few warnings and then a fatal error, which aborts. The
 // warnings are kept and the fatal error turns into one clear line and a
-// non-zero exit.
+// non-zero exit. Windows always has a display.
 QStringList& StartupWarnings() {
     static QStringList warnings;
     return warnings;
@@ -37,29 +40,40 @@ void StartupMessageHandler(QtMsgType type, const QMessageLogContext&, const QStr
     std::fprintf(stderr, "corvale-config: cannot open its window: no display available (%s)\n",
                  reason.toLocal8Bit().constData());
     std::fflush(stderr);
-    _exit(2);
+    std::_Exit(kExitUsage);
 }
+#endif
 
 }  // namespace
 
-CServerConfigApp::CServerConfigApp(int& argc, char** argv) : QApplication(argc, argv) {}
+CServerConfigApp::CServerConfigApp(int& argc, char** argv, std::filesystem::path directory)
+    : QApplication(argc, argv), m_directory(std::move(directory)) {}
 
 bool CServerConfigApp::InitInstance() {
-    CServerConfigDlg dialog(ProgramDirectory());
+    CServerConfigDlg dialog(m_directory);
     dialog.exec();
     return false;
 }
 
 int RunServerConfigProgram(int argc, char** argv) {
+    const CommandLineRequest request =
+        ParseCommandLine(ProgramArguments(argc, argv), ProgramDirectory());
+    if (!request.edit)
+        return PrintRequestText(request);
+
+#ifndef Q_OS_WIN
     qInstallMessageHandler(StartupMessageHandler);
-    CServerConfigApp app(argc, argv);
+#endif
+    CServerConfigApp app(argc, argv, request.directory);
+#ifndef Q_OS_WIN
     qInstallMessageHandler(nullptr);
     // Warnings that were not followed by a failure still reach the console.
     for (const QString& warning : StartupWarnings())
         std::fprintf(stderr, "%s\n", warning.toLocal8Bit().constData());
     StartupWarnings().clear();
+#endif
     app.InitInstance();
-    return 0;
+    return kExitSuccess;
 }
 
 }  // namespace corvale

@@ -1,14 +1,15 @@
-// The main dialog at work: its controls, tree and sheet, the load at start
-// and the save on OK.
+// The main dialog at work: its controls, tree and sheet, its title, the load
+// at start and the save on OK.
 #include "window/app/server_config_dlg.h"
 
 #include "resources/dialog_templates.h"
 #include "resources/resource.h"
 #include "window/platform/message_box.h"
+#include "window/platform/picture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QKeyEvent>
-#include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -27,10 +28,27 @@ QString FromBytes(const std::string& bytes) {
     return QString::fromLocal8Bit(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// A relative directory taken from the current one once: the files of a
+// start and a save, and the title, stay the same ones.
+std::filesystem::path AbsoluteDirectory(const std::filesystem::path& directory) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(directory, error);
+    return error ? directory : absolute;
+}
+
+// Whether a successful save has news worth a box. That a first save had no
+// file to back up is no news.
+bool HasNewsWorthABox(const SaveResult& result) {
+    for (const SaveNote& note : result.notes)
+        if (note.kind != SaveNoteKind::NoConfigToBackUp)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 CServerConfigDlg::CServerConfigDlg(const std::filesystem::path& directory, QWidget* parent)
-    : QDialog(parent), m_directory(directory) {
+    : QDialog(parent), m_directory(AbsoluteDirectory(directory)) {
     for (int i = 0; i < kPageCount; ++i)
         m_pages[i] = CreateSettingsPage(i, m_record);
     // One size: the platform scales it, and every further file would be
@@ -45,37 +63,42 @@ CPropertyPage* CServerConfigDlg::GetPage(int index) const {
     return index >= 0 && index < kPageCount ? m_pages[index].get() : nullptr;
 }
 
+QString CServerConfigDlg::GetConfigPath() const {
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QFileInfo(m_directory / kConfigFileName).absoluteFilePath()));
+}
+
 bool CServerConfigDlg::OnInitDialog() {
     const resources::DialogTemplate& dialog = *resources::FindDialogTemplate(IDD);
-    setWindowTitle(QString::fromLatin1(dialog.caption));
+    m_strCaption = QString::fromLatin1(dialog.caption);
+    setWindowTitle(m_strCaption);
     m_controls = CreateDialogControls(this, dialog);
     setFixedSize(m_controls.Units().ToPixels(dialog.cx, dialog.cy));
     m_wndTree = static_cast<QTreeWidget*>(GetDlgItem(IDC_TREE));
 
     setWindowIcon(m_hIcon);
 
-    if (auto* logo = qobject_cast<QLabel*>(m_controls.All().back().widget.data())) {
-        QPixmap picture(QStringLiteral(":/corvale/logo.png"));
-        if (picture.width() > logo->width() || picture.height() > logo->height())
-            picture = picture.scaled(logo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        logo->setPixmap(picture);
-        logo->setAlignment(Qt::AlignCenter);
-        logo->setAccessibleName(windowTitle());
+    if (auto* logo = qobject_cast<CPicture*>(m_controls.All().back().widget.data())) {
+        logo->SetPicture(QStringLiteral(":/corvale/logo.svg"));
+        logo->setAccessibleName(m_strCaption);
     }
+    m_wndTree->setAccessibleName(QStringLiteral("Settings categories"));
 
     connect(static_cast<QPushButton*>(GetDlgItem(IDOK)), &QPushButton::clicked, this,
             &CServerConfigDlg::OnOK);
     connect(static_cast<QPushButton*>(GetDlgItem(IDCANCEL)), &QPushButton::clicked, this,
             &QDialog::reject);
 
-    // The sheet lies where the marker says; the marker itself stays under it,
-    // hidden, as the page must be fully visible.
+    // The sheet lies where the marker says, but with the page's heading
+    // level with the top of the tree rather than on the dialog's edge; the
+    // marker itself stays under it, hidden, as the page must be fully
+    // visible.
     m_sheet = new CPropertySheet(this);
     for (const auto& page : m_pages)
         m_sheet->AddPage(page.get());
     QWidget* marker = GetDlgItem(IDC_SHEET_FRAME);
     marker->hide();
-    m_sheet->move(marker->pos());
+    m_sheet->move(marker->x(), qMax(marker->y(), m_wndTree->y()));
     m_sheet->resize(m_sheet->sizeHint());
     m_sheet->show();
     // Keyboard order: OK, Cancel, the tree, then the page shown.
@@ -99,9 +122,19 @@ bool CServerConfigDlg::OnInitDialog() {
             [this](QTreeWidgetItem* current) { OnSelchangedTree(current); });
 
     m_loadReport = RunLoadSequence(m_directory, m_record);
+    // Missing, not unreadable: OK will create it.
+    m_bNewFile = !m_loadReport.configRead && m_loadReport.configProblem.empty();
+    UpdateTitle();
     for (const auto& page : m_pages)
         page->UpdateData(false);
     return true;
+}
+
+void CServerConfigDlg::UpdateTitle() {
+    QString title = m_strCaption + QStringLiteral(" \u2014 ") + GetConfigPath();
+    if (m_bNewFile)
+        title += QStringLiteral(" (new file)");
+    setWindowTitle(title);
 }
 
 void CServerConfigDlg::OnSelchangedTree(QTreeWidgetItem* item) {
@@ -145,7 +178,9 @@ void CServerConfigDlg::OnOK() {
         ShowErrorMessage(this, message);
         return;  // stays open: fix the cause and press OK again, or cancel
     }
-    if (!m_lastSave->notes.empty())
+    m_bNewFile = false;
+    UpdateTitle();
+    if (HasNewsWorthABox(*m_lastSave))
         ShowInfoMessage(this, message);
     accept();
 }

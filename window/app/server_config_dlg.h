@@ -1,5 +1,7 @@
 // The main dialog: a category tree on the left, the settings pages beside it
-// (one at a time, in an embedded sheet), OK and Cancel.
+// (one at a time, in an embedded sheet), OK and Cancel. Its title names the
+// file it edits: "<caption> — <full path>", with " (new file)" while that
+// file does not exist.
 //
 // Construction runs the whole initialisation (OnInitDialog): the controls of
 // its template, the ten pages in page order, the tree, one activation of
@@ -35,7 +37,8 @@ public:
     static constexpr int IDD = IDD_SERVER_CONFIG_DIALOG;
 
     // Works on the configuration files in `directory` (the program's own
-    // directory when run as the program).
+    // directory when run as the program); a relative one is taken from the
+    // current directory once, here.
     explicit CServerConfigDlg(const std::filesystem::path& directory, QWidget* parent = nullptr);
     ~CServerConfigDlg() override;
 
@@ -51,10 +54,14 @@ public:
     const LoadReport& GetLoadReport() const { return m_loadReport; }
     // The outcome of the latest OK that got as far as saving.
     const std::optional<SaveResult>& GetLastSave() const { return m_lastSave; }
+    // The full path of the sshd2_config it edits, with the platform's separators.
+    QString GetConfigPath() const;
 
     // OK: every page's controls into its fields, in page order, then the
     // save. The dialog closes only when the new sshd2_config is in place; a
     // page whose exchange fails, or a failed save, keeps it open and says why.
+    // A save that went through says so only when it has news beyond there
+    // being no earlier file to back up.
     void OnOK();
 
 protected:
@@ -69,6 +76,7 @@ private:
     void ShowPage(int index);
     void SelectTreeItemOf(int index);
     void ShowLoadProblems();
+    void UpdateTitle();
 
     const std::filesystem::path m_directory;
     SettingsRecord m_record;
@@ -81,6 +89,8 @@ private:
     // The dialog owns the pages; the sheet only shows them.
     std::array<std::unique_ptr<CPropertyPage>, kPageCount> m_pages;
     QIcon m_hIcon;
+    QString m_strCaption;
+    bool m_bNewFile = false;
     bool m_bShownOnce = false;
 };
 

@@ -1,4 +1,4 @@
-// Names a settings page's controls from the settings table.
+// Names a settings page's controls and finds its paths in the settings table.
 #include "window/pages/settings_page.h"
 
 #include "document/settings_table.h"
@@ -10,6 +10,13 @@ CSettingsPage::CSettingsPage(int templateId, PageIndex page, QWidget* parent)
 
 QString CSettingsPage::GetControlKeys(int id) const {
     return QString::fromStdString(KeysOfControl(m_nPage, id));
+}
+
+bool CSettingsPage::IsPathControl(int id) const {
+    for (const SettingRow& row : SettingsTable())
+        if (row.page == m_nPage && row.control == id)
+            return row.form == ValueForm::Path;
+    return false;
 }
 
 }  // namespace corvale

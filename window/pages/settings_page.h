@@ -1,6 +1,7 @@
 // The base of the ten settings pages: a property page that knows which page
 // of the settings record it shows, so that its controls are named by the
-// configuration keys the settings table says they edit.
+// configuration keys the settings table says they edit, and its path
+// controls are known by the form the table gives their values.
 #pragma once
 
 #include "document/settings.h"
@@ -19,6 +20,8 @@ public:
 
     // The keys of the settings table that control `id` edits.
     QString GetControlKeys(int id) const override;
+    // Whether the table gives the setting that control `id` edits the path form.
+    bool IsPathControl(int id) const override;
 
 private:
     const PageIndex m_nPage;

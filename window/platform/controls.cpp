@@ -1,7 +1,8 @@
-// The control kinds of controls.h: number edit, multi-line edit, check box
-// and black frame.
+// The control kinds of controls.h: number edit, multi-line edit, check box,
+// group box, the combo boxes' wheel guard and black frame.
 #include "window/platform/controls.h"
 
+#include <qdrawutil.h>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -183,6 +184,59 @@ void CCheckBox::paintEvent(QPaintEvent*) {
 
 bool CCheckBox::hitButton(const QPoint& pos) const {
     return rect().contains(pos);
+}
+
+CGroupBox::CGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {}
+
+QRect CGroupBox::FrameRect() const {
+    return rect().adjusted(0, fontMetrics().height() / 2, 0, 0);
+}
+
+QRect CGroupBox::TitleRect() const {
+    // Indented by one average character, as the platform's dialogs draw it.
+    const QFontMetrics metrics = fontMetrics();
+    const int indent = metrics.averageCharWidth();
+    const int room = qMax(0, width() - 2 * indent);
+    return QRect(indent, 0, qMin(metrics.horizontalAdvance(title()), room), metrics.height());
+}
+
+void CGroupBox::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    // An etched line, drawn here: styles place their own group box frame a
+    // whole title's height down, across the controls of these templates.
+    qDrawShadeRect(&painter, FrameRect(), palette(), true, 1, 0);
+    if (title().isEmpty())
+        return;
+    // The title stands on the window's colour, with a little room either side.
+    const QRect title = TitleRect();
+    const int gap = fontMetrics().averageCharWidth() / 2;
+    painter.fillRect(title.adjusted(-gap, 0, gap, 0), palette().window());
+    painter.drawItemText(title, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, palette(),
+                         isEnabled(), this->title(), QPalette::WindowText);
+}
+
+namespace {
+
+class CComboWheelGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Wheel && !static_cast<QWidget*>(watched)->hasFocus()) {
+            // Ignored, the wheel goes on to the parents.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void GuardComboWheel(QComboBox* combo) {
+    combo->setFocusPolicy(Qt::StrongFocus);
+    combo->installEventFilter(new CComboWheelGuard(combo));
 }
 
 CStaticFrame::CStaticFrame(bool filled, QWidget* parent) : QWidget(parent), m_bFilled(filled) {}

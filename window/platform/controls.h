@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QWidget>
@@ -66,6 +68,27 @@ protected:
 private:
     Options m_options;
 };
+
+// Group box drawn as dialogs draw it: the frame's top line runs through the
+// middle of the title, which interrupts it, so the frame starts half a line
+// below the box's top and clears the controls placed a line below it.
+class CGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit CGroupBox(const QString& title, QWidget* parent = nullptr);
+
+    // Where the frame and the title are drawn.
+    QRect FrameRect() const;
+    QRect TitleRect() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Makes `combo` take the focus only by click or Tab, and leave the mouse
+// wheel to its parents unless it has the focus: scrolling past a combo box
+// must not change its value.
+void GuardComboWheel(QComboBox* combo);
 
 // A black frame or a filled black rectangle, as dialogs draw rules and
 // markers.

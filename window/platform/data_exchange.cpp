@@ -4,6 +4,7 @@
 #include "document/settings.h"
 #include "window/platform/code_page.h"
 #include "window/platform/controls.h"
+#include "window/platform/file_dialog.h"
 #include "window/platform/ip_address_ctrl.h"
 #include "window/platform/message_box.h"
 #include "window/platform/property_page.h"
@@ -111,11 +112,15 @@ void DDX_Text(CDataExchange* pDX, int id, std::string& value) {
     if (control == nullptr)
         return;
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+        // A path shows with the platform's separator; its field keeps backslashes.
+        const bool path = pDX->m_pDlgWnd->IsPathControl(id);
         if (pDX->m_bSaveAndValidate) {
             const QString current = edit->text();
-            StoreTyped(pDX, edit, current, current, value, id);
+            StoreTyped(pDX, edit, current, path ? NativePathToDisplay(current) : current, value,
+                       id);
         } else {
-            edit->setText(DecodeFieldText(value));
+            const QString text = DecodeFieldText(value);
+            edit->setText(path ? DisplayPathToNative(text) : text);
             RememberShown(edit, edit->text(), value);
         }
     } else if (auto* multi = qobject_cast<CMultiLineEdit*>(control)) {

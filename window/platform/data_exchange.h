@@ -44,7 +44,9 @@ private:
 };
 
 // Edits of every kind (number, text, multi-line). In a multi-line edit a line
-// break reads as CR LF.
+// break reads as CR LF. A one-line edit that the page calls a path control
+// (CPropertyPage::IsPathControl) shows the field's "\" as the platform's
+// separator and reads that separator back as "\" (file_dialog.h).
 void DDX_Text(CDataExchange* pDX, int id, std::string& value);
 
 // Check boxes.

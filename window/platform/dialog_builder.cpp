@@ -3,9 +3,9 @@
 
 #include "window/platform/controls.h"
 #include "window/platform/ip_address_ctrl.h"
+#include "window/platform/picture.h"
 
 #include <QComboBox>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,6 +43,7 @@ QComboBox* MakeCombo(bool editable, QWidget* parent) {
         combo->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     }
     combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    GuardComboWheel(combo);
     return combo;
 }
 
@@ -87,7 +88,7 @@ QWidget* MakeControl(const ControlTemplate& row, QWidget* parent) {
     case ControlKind::kBlackRect:
         return new CStaticFrame(true, parent);
     case ControlKind::kGroupBox:
-        return new QGroupBox(text, parent);
+        return new CGroupBox(text, parent);
     case ControlKind::kTreeView: {
         auto* tree = new QTreeWidget(parent);
         tree->setHeaderHidden(true);
@@ -95,7 +96,7 @@ QWidget* MakeControl(const ControlTemplate& row, QWidget* parent) {
         return tree;
     }
     case ControlKind::kBitmap:
-        return new QLabel(parent);
+        return new CPicture(parent);
     }
     return new QWidget(parent);
 }

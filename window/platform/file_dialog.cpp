@@ -1,5 +1,5 @@
-// Runs the file-open dialog (or its test hook) and gives chosen paths
-// their display form.
+// Runs the file-open dialog (or its test hook) and turns paths between the
+// dialog's, the controls' and the fields' forms.
 #include "window/platform/file_dialog.h"
 
 #include <QDir>
@@ -47,6 +47,18 @@ QString PathToDisplayForm(const QString& path) {
     display.replace(QLatin1Char('/'), QLatin1Char('\\'));
     return display;
 #endif
+}
+
+QString DisplayPathToNative(const QString& display) {
+    QString shown = display;
+    shown.replace(QLatin1Char('\\'), QDir::separator());
+    return shown;
+}
+
+QString NativePathToDisplay(const QString& shown) {
+    QString display = shown;
+    display.replace(QDir::separator(), QLatin1Char('\\'));
+    return display;
 }
 
 }  // namespace corvale

@@ -1,4 +1,5 @@
-// The file-open dialog behind the "..." buttons, with a seam for tests.
+// The file-open dialog behind the "..." buttons, with a seam for tests, and
+// the forms a path takes between the dialog, the controls and the fields.
 #pragma once
 
 #include <QString>
@@ -26,5 +27,14 @@ FileDialogHook SetFileDialogHook(FileDialogHook hook);
 // A chosen path in the form fields hold it: on Windows as the dialog gives
 // it (native separators), elsewhere with every "/" turned into "\".
 QString PathToDisplayForm(const QString& path);
+
+// A path in display form as a path control shows it, with the platform's
+// separator: outside Windows every "\" shows as "/"; on Windows it shows as
+// it is.
+QString DisplayPathToNative(const QString& display);
+
+// What a path control shows, back in display form: outside Windows every
+// "/" becomes "\"; on Windows nothing changes.
+QString NativePathToDisplay(const QString& shown);
 
 }  // namespace corvale

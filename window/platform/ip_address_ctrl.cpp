@@ -50,6 +50,10 @@ CIPAddressEdit::CIPAddressEdit(QWidget* parent) : QWidget(parent) {
         if (i < 3) {
             auto* dot = new QLabel(QStringLiteral("."), this);
             dot->setAlignment(Qt::AlignCenter);
+            // On the fields' colour, as the fields cover the frame's inner
+            // edge: otherwise it shows through above each dot.
+            dot->setBackgroundRole(QPalette::Base);
+            dot->setAutoFillBackground(true);
             dot->setAttribute(Qt::WA_TransparentForMouseEvents);
             m_dots[static_cast<std::size_t>(i)] = dot;
         }

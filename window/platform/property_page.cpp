@@ -21,7 +21,7 @@ CPropertyPage::CPropertyPage(int templateId, QWidget* parent)
         qFatal("no dialog template %d", templateId);
     }
     setWindowTitle(GetCaption());
-    setFixedSize(CDialogUnits(font()).ToPixels(m_pTemplate->cx, m_pTemplate->cy));
+    setFixedSize(GetTemplateSize());
 }
 
 QString CPropertyPage::GetCaption() const {
@@ -33,9 +33,9 @@ bool CPropertyPage::CreatePageWindow() {
         return true;
     m_controls = CreateDialogControls(this, *m_pTemplate);
     // The font may have changed since construction.
-    setFixedSize(m_controls.Units().ToPixels(m_pTemplate->cx, m_pTemplate->cy));
+    setFixedSize(GetTemplateSize());
     AddComboItems(m_controls, m_nTemplateId);
-    DescribeValueControls(m_controls, [this](int id) { return GetControlKeys(id); });
+    DescribeControls(m_controls, [this](int id) { return GetControlKeys(id); });
     for (const ClickEntry& entry : m_messageMap)
         ConnectEntry(entry);
     return UpdateData(false);
@@ -72,6 +72,14 @@ void CPropertyPage::ConnectEntry(const ClickEntry& entry) {
 
 QString CPropertyPage::GetControlKeys(int) const {
     return QString();
+}
+
+bool CPropertyPage::IsPathControl(int) const {
+    return false;
+}
+
+QSize CPropertyPage::GetTemplateSize() const {
+    return CDialogUnits(font()).ToPixels(m_pTemplate->cx, m_pTemplate->cy);
 }
 
 QString CPropertyPage::GetControlLabel(int id) const {

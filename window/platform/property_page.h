@@ -60,6 +60,13 @@ public:
     virtual QString GetControlKeys(int id) const;
     // The control as error messages name it: its keys in quotes, or its id.
     QString GetControlLabel(int id) const;
+    // Whether control `id` edits a path, which it shows and takes with the
+    // platform's separator while its field keeps "\". A plain page has none.
+    virtual bool IsPathControl(int id) const;
+
+    // The size of the page's template in pixels of its font. A sheet may
+    // make the page larger, never smaller.
+    QSize GetTemplateSize() const;
 
 protected:
     // Exchanges every field with its control, in field order.

@@ -21,7 +21,7 @@ void CPropertySheet::AddPage(CPropertyPage* pPage) {
     pPage->move(0, 0);
     pPage->hide();
     m_pages.emplace_back(pPage);
-    updateGeometry();
+    FitPages();
 }
 
 CPropertyPage* CPropertySheet::GetPage(int nPage) const {
@@ -43,8 +43,9 @@ bool CPropertySheet::SetActivePage(int nPage) {
     m_nActive = nPage;
     if (current != nullptr)
         current->hide();
+    // A page that made its controls has taken its template's size again.
+    FitPages();
     next->show();
-    updateGeometry();
     return shown;
 }
 
@@ -52,8 +53,17 @@ QSize CPropertySheet::sizeHint() const {
     QSize size(0, 0);
     for (const QPointer<CPropertyPage>& page : m_pages)
         if (page)
-            size = size.expandedTo(page->size());
+            size = size.expandedTo(page->GetTemplateSize());
     return size;
+}
+
+void CPropertySheet::FitPages() {
+    const QSize size = sizeHint();
+    for (const QPointer<CPropertyPage>& page : m_pages)
+        if (page)
+            page->setFixedSize(size);
+    resize(size);
+    updateGeometry();
 }
 
 }  // namespace corvale

@@ -4,8 +4,9 @@
 // The sheet only refers to its pages: it shows them as its children but never
 // deletes them, and gives them back (unparented) when it goes first. The
 // sheet draws nothing itself: the active page's top-left corner is the
-// sheet's top-left corner, and the sheet is as large as its largest page.
-// No page is active until the first SetActivePage.
+// sheet's top-left corner. The sheet is as large as its largest template,
+// and so is every page in it, so that a page of a narrower template still
+// lays out its full width. No page is active until the first SetActivePage.
 #pragma once
 
 #include <QPointer>
@@ -45,6 +46,9 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:
+    // Gives the sheet and every page the size of the largest template.
+    void FitPages();
+
     std::vector<QPointer<CPropertyPage>> m_pages;
     int m_nActive = -1;
 };
