@@ -314,11 +314,15 @@ CharacterSpan SpanOf(QWidget* control, int index) {
     return {multi->viewport(), before, before.center().x(), after.center().x()};
 }
 
-// Pixels darker than the background strictly between two columns.
+// Pixels darker than the background strictly between two columns. The
+// columns and the line are in the widget's units; the picture may hold more
+// pixels per unit (a scale factor above 1).
 int InkBetween(const QImage& image, const QRect& line, int left, int right) {
+    const qreal ratio = image.devicePixelRatio();
+    const auto pixel = [ratio](int units) { return qRound(units * ratio); };
     int ink = 0;
-    for (int y = line.top(); y <= line.bottom(); ++y)
-        for (int x = left + 1; x < right; ++x)
+    for (int y = pixel(line.top()); y < pixel(line.bottom() + 1); ++y)
+        for (int x = pixel(left + 1); x < pixel(right); ++x)
             if (qGray(image.pixel(x, y)) < 160)
                 ++ink;
     return ink;

@@ -199,9 +199,11 @@ TEST_F(NativePaths, TypedPathsReachTheFieldWithBackslashesAndTheFileAsTheDocumen
         PressOk(dialog);
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
         SettingsRecord saved = dialog.GetRecord();
-        for (const PathControl& control : kPathControls)
-            if (control.visible)
+        for (const PathControl& control : kPathControls) {
+            if (control.visible) {
                 EXPECT_EQ(control.field(saved), c.field) << control.key;
+            }
+        }
         TempDir other;
         ASSERT_TRUE(SaveConfig(other.path(), expected).Succeeded());
         EXPECT_EQ(ReadFile(server / kConfigFileName), ReadFile(other / kConfigFileName));
