@@ -6,7 +6,7 @@
 
 namespace {
 
-// A test that opens a file dialog or an error box without answering it
+// A test that opens a file dialog, an error box or a question without answering it
 // itself fails instead of waiting for a person.
 class UnansweredDialogs : public ::testing::Environment {
 public:
@@ -17,6 +17,10 @@ public:
         });
         corvale::SetMessageBoxHook([](QWidget*, const QString& text) {
             ADD_FAILURE() << "an unexpected error box: " << text.toStdString();
+        });
+        corvale::SetQuestionHook([](QWidget*, const corvale::Question& question) {
+            ADD_FAILURE() << "an unexpected question: " << question.text.toStdString();
+            return false;
         });
     }
 };

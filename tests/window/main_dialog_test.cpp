@@ -3,6 +3,7 @@
 
 #include "document/reader.h"
 #include "document/writer.h"
+#include "tests/support/file_checks.h"
 #include "tests/support/scoped_tmpfs.h"
 #include "window/platform/controls.h"
 #include "window/platform/ip_address_ctrl.h"
@@ -162,23 +163,89 @@ TEST_F(MainDialog, AnUnreadableFileIsNoNewFile) {
     EXPECT_EQ(Open()->windowTitle(), TitleFor(dir.path(), false));
 }
 
-TEST_F(MainDialog, ASaveWithABackupThatCouldNotBeMadeStillSaysSo) {
+// A backup that cannot be made: a directory stands where it goes.
+class BackupInTheWay : public MainDialog, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BackupInTheWay, OkAsksAndDoesWhatTheAnswerSays) {
+    const bool goOn = GetParam();
     WriteFile(dir / kConfigFileName, kServerConfig);
-    // A directory where the backup goes: it cannot be replaced by a file.
     std::filesystem::create_directory(dir / kBackupFileName);
     WriteFile(dir / kBackupFileName / "kept", "x");
     ScopedMessageCatcher messages;
+    ScopedQuestionAnswer answer(goOn);
     auto dialog = Open();
     ShowAndSettle(*dialog);
     PressOk(*dialog);
-    EXPECT_EQ(dialog->result(), QDialog::Accepted);
-    ASSERT_TRUE(dialog->GetLastSave());
-    EXPECT_TRUE(dialog->GetLastSave()->HasNote(SaveNoteKind::BackupNotMade));
-    ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_TRUE(messages.messages[0].contains("No backup was made"))
-        << messages.messages[0].toStdString();
-    EXPECT_NE(ReadFile(dir / kConfigFileName), kServerConfig);
+
+    ASSERT_EQ(answer.questions.size(), 1u);
+    EXPECT_TRUE(answer.questions[0].text.contains("no backup of the current sshd2_config"))
+        << answer.questions[0].text.toStdString();
+    EXPECT_EQ(answer.questions[0].goOn, "Save without a backup");
+    EXPECT_EQ(ReadFile(dir / kBackupFileName / "kept"), "x");
+    if (goOn) {
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_NE(ReadFile(dir / kConfigFileName), kServerConfig);
+        ASSERT_TRUE(dialog->GetLastSave());
+        EXPECT_TRUE(dialog->GetLastSave()->HasNote(SaveNoteKind::BackupNotMade));
+        ASSERT_EQ(messages.messages.size(), 1u);  // saved as asked, without a backup
+    } else {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_NE(dialog->result(), QDialog::Accepted);
+        EXPECT_EQ(ReadFile(dir / kConfigFileName), kServerConfig);
+        EXPECT_TRUE(messages.messages.empty());
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, BackupInTheWay, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return std::string(info.param ? "SaveWithoutBackup" : "GoBack");
+                         });
+
+// Another program writes sshd2_config while the dialog is open.
+class ChangedWhileOpen : public MainDialog, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ChangedWhileOpen, OkAsksAndDoesWhatTheAnswerSays) {
+    const bool goOn = GetParam();
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    ScopedQuestionAnswer answer(goOn);
+    auto dialog = Open();
+    ShowAndSettle(*dialog);
+    const std::string theirs = "Port 2022\r\nLogLevel verbose\r\n";
+    WriteFile(dir / kConfigFileName, theirs);
+    PressOk(*dialog);
+
+    ASSERT_EQ(answer.questions.size(), 1u);
+    EXPECT_TRUE(answer.questions[0].text.contains("has changed since the editor read it"))
+        << answer.questions[0].text.toStdString();
+    EXPECT_EQ(answer.questions[0].goOn, "Save anyway");
+    if (goOn) {
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        // Their version is kept as the backup; the dialog's values are saved.
+        EXPECT_EQ(ReadFile(dir / kBackupFileName), theirs);
+        EXPECT_NE(ReadFile(dir / kConfigFileName).find("Port                            2222"),
+                  std::string::npos);
+    } else {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(ReadFile(dir / kConfigFileName), theirs);
+        EXPECT_EQ(Listing(dir.path()), std::set<std::string>{kConfigFileName});
+    }
+}
+
+TEST_F(MainDialog, AFileCreatedWhileOpenCountsAsChanged) {
+    ScopedQuestionAnswer answer(false);
+    auto dialog = Open();  // no sshd2_config yet
+    ShowAndSettle(*dialog);
+    WriteFile(dir / kConfigFileName, kServerConfig);
+    PressOk(*dialog);
+    ASSERT_EQ(answer.questions.size(), 1u);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(ReadFile(dir / kConfigFileName), kServerConfig);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ChangedWhileOpen, ::testing::Values(true, false),
+                         [](const auto& info) {
+                             return std::string(info.param ? "SaveAnyway" : "GoBack");
+                         });
 
 TEST_F(MainDialog, EditsOnSeveralPagesWithSwitchesBetweenThemReachTheFile) {
     WriteFile(dir / kConfigFileName, kServerConfig);

@@ -65,6 +65,22 @@ private:
     MessageBoxHook m_previous;
 };
 
+// Answers every question with `goOn` while it lives, and keeps them.
+class ScopedQuestionAnswer {
+public:
+    explicit ScopedQuestionAnswer(bool goOn) {
+        m_previous = SetQuestionHook([this, goOn](QWidget*, const Question& question) {
+            questions.push_back(question);
+            return goOn;
+        });
+    }
+    ~ScopedQuestionAnswer() { SetQuestionHook(m_previous); }
+    std::vector<Question> questions;
+
+private:
+    QuestionHook m_previous;
+};
+
 class ScopedCodePage {
 public:
     explicit ScopedCodePage(const char* name) { SetCodePageName(name); }

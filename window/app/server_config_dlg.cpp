@@ -36,15 +36,6 @@ std::filesystem::path AbsoluteDirectory(const std::filesystem::path& directory) 
     return error ? directory : absolute;
 }
 
-// Whether a successful save has news worth a box. That a first save had no
-// file to back up is no news.
-bool HasNewsWorthABox(const SaveResult& result) {
-    for (const SaveNote& note : result.notes)
-        if (note.kind != SaveNoteKind::NoConfigToBackUp)
-            return true;
-    return false;
-}
-
 }  // namespace
 
 CServerConfigDlg::CServerConfigDlg(const std::filesystem::path& directory, QWidget* parent)
@@ -172,16 +163,42 @@ void CServerConfigDlg::OnOK() {
             return;
         }
     }
-    m_lastSave = SaveConfig(m_directory, m_record);
-    const QString message = FromBytes(m_lastSave->Message());
-    if (!m_lastSave->Succeeded()) {
-        ShowErrorMessage(this, message);
-        return;  // stays open: fix the cause and press OK again, or cancel
+    // A file another program changed since the load, or one that cannot be
+    // backed up, is replaced only when the administrator says so.
+    SaveOptions options;
+    options.expected = m_loadReport.configFingerprint;
+    for (;;) {
+        m_lastSave = SaveConfig(m_directory, m_record, options);
+        const QString message = FromBytes(m_lastSave->Message());
+        switch (m_lastSave->failureKind) {
+        case SaveFailureKind::None:
+            break;
+        case SaveFailureKind::ChangedOnDisk:
+            if (!AskQuestion(this, {message + QStringLiteral("\n\nSave anyway? The version now on "
+                                                             "disk becomes sshd2_config_backup."),
+                                    QStringLiteral("Save anyway")}))
+                return;
+            options.expected.reset();
+            continue;
+        case SaveFailureKind::BackupFailed:
+            if (!AskQuestion(this, {message + QStringLiteral("\n\nSave without a backup? The "
+                                                             "current sshd2_config is then lost."),
+                                    QStringLiteral("Save without a backup")}))
+                return;
+            options.withoutBackup = true;
+            continue;
+        case SaveFailureKind::ValueWithLineBreak:
+        case SaveFailureKind::FileOperation:
+            ShowErrorMessage(this, message);
+            return;  // stays open: fix the cause and press OK again, or cancel
+        }
+        break;
     }
     m_bNewFile = false;
     UpdateTitle();
-    if (HasNewsWorthABox(*m_lastSave))
-        ShowInfoMessage(this, message);
+    // That a first save had no file to back up is no news.
+    if (m_lastSave->HasNoteToShow())
+        ShowInfoMessage(this, FromBytes(m_lastSave->Message()));
     accept();
 }
 

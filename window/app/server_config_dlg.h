@@ -61,7 +61,9 @@ public:
     // save. The dialog closes only when the new sshd2_config is in place; a
     // page whose exchange fails, or a failed save, keeps it open and says why.
     // A save that went through says so only when it has news beyond there
-    // being no earlier file to back up.
+    // being no earlier file to back up. When sshd2_config changed on disk
+    // since the load, or cannot be backed up, it asks before replacing it:
+    // going back keeps the dialog open and every file as it is.
     void OnOK();
 
 protected:

@@ -1,8 +1,10 @@
-// Shows the error and information boxes, or hands them to the test hook.
+// Shows the error, information and question boxes, or hands them to the
+// test hooks.
 #include "window/platform/message_box.h"
 
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QWidget>
 
 #include <utility>
@@ -12,6 +14,11 @@ namespace {
 
 MessageBoxHook& Hook() {
     static MessageBoxHook hook;
+    return hook;
+}
+
+QuestionHook& AskHook() {
+    static QuestionHook hook;
     return hook;
 }
 
@@ -37,6 +44,23 @@ void ShowInfoMessage(QWidget* owner, const QString& text) {
 
 MessageBoxHook SetMessageBoxHook(MessageBoxHook hook) {
     return std::exchange(Hook(), std::move(hook));
+}
+
+bool AskQuestion(QWidget* owner, const Question& question) {
+    if (AskHook())
+        return AskHook()(owner, question);
+    QMessageBox box(QMessageBox::Warning, QGuiApplication::applicationDisplayName(), question.text,
+                    QMessageBox::NoButton, owner ? owner->window() : nullptr);
+    QPushButton* goOn = box.addButton(question.goOn, QMessageBox::AcceptRole);
+    QPushButton* goBack = box.addButton(QStringLiteral("Go back"), QMessageBox::RejectRole);
+    box.setDefaultButton(goBack);
+    box.setEscapeButton(goBack);
+    box.exec();
+    return box.clickedButton() == goOn;
+}
+
+QuestionHook SetQuestionHook(QuestionHook hook) {
+    return std::exchange(AskHook(), std::move(hook));
 }
 
 }  // namespace corvale
