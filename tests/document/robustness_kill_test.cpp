@@ -1,9 +1,10 @@
-// A save stopped by SIGKILL at any moment: before each of its file
-// operations in turn, half-way through each write, and at random moments of
-// a long save. Afterwards, seen from this (another) process, sshd2_config is
-// the old file or the new one, whole; the backup the old backup or a whole
-// copy of the old file; and the next save removes whatever the stopped one
-// left and succeeds.
+// A save stopped dead at any moment (SIGKILL on POSIX systems,
+// TerminateProcess on Windows): before each of its file operations in turn,
+// half-way through each write, and at random moments of a long save.
+// Afterwards, seen from this (another) process, sshd2_config is the old file
+// or the new one, whole; the backup the old backup or a whole copy of the old
+// file; and the next save removes whatever the stopped one left and
+// succeeds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -119,12 +120,16 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
               << whole << " left the files whole\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, KillAtEveryOperation,
-                         ::testing::Values(StartCase{"ConfigAndBackup", testing::ConfigAndBackup},
-                                           StartCase{"NoConfig", testing::NoConfig},
-                                           StartCase{"LeftoversOfAStoppedSave",
-                                                     testing::LeftoversOfAStoppedSave},
-                                           StartCase{"SymlinkedConfig", testing::SymlinkedConfig}),
+const StartCase kKillStarts[] = {
+    {"ConfigAndBackup", testing::ConfigAndBackup},
+    {"NoConfig", testing::NoConfig},
+    {"LeftoversOfAStoppedSave", testing::LeftoversOfAStoppedSave},
+#ifndef _WIN32  // symbolic links: POSIX only
+    {"SymlinkedConfig", testing::SymlinkedConfig},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, KillAtEveryOperation, ::testing::ValuesIn(kKillStarts),
                          testing::CaseLabel());
 
 // Large files, so that a save lasts long enough for kills at random moments
@@ -154,7 +159,12 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         shortest = i == 0 ? took : std::min(shortest, took);
     }
 
+#ifdef _WIN32
+    // Each start of a program under Wine costs a good part of a second.
+    constexpr int kTrials = 200;
+#else
     constexpr int kTrials = 2000;
+#endif
     std::mt19937 random(6);
     std::uniform_int_distribution<long> delay(0, shortest);
     int killed = 0, whole = 0, newFound = 0, leftovers = 0;
@@ -163,7 +173,7 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         Lay(scene, start);
         const long after = delay(random);
         HelperOptions options;
-        options.environment = {"CORVALE_KILL_AFTER_US=" + std::to_string(after)};
+        options.killAfter = std::chrono::microseconds(after);
         SCOPED_TRACE("killed " + std::to_string(after) + " us into a save of about " +
                      std::to_string(shortest) + " us");
         HelperRun run =
