@@ -61,8 +61,10 @@ fi
 # The document library and all its tests (tests/document, and tests/windows
 # for the Windows file operations alone), without the window layer.
 echo "== Document library and tests for Windows =="
+# Release, without debug information: MinGW's debug information doubles the
+# compile time and the size of every program Wine loads for each test.
 cmake -S . -B "$build/project" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DCORVALE_GUI=OFF
+  -DCMAKE_BUILD_TYPE=Release -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DCORVALE_GUI=OFF
 cmake --build "$build/project"
 log="$build/ctest.log"
 status=0

@@ -195,8 +195,11 @@ inline HelperRun RunSaveHelper(const std::vector<std::string>& arguments,
             terminate = true;
         } else if (!ended && timed) {
             lock.unlock();
-            // Spun rather than slept: a sleep lasts a scheduler tick at least.
+            // Slept, then spun for the last moments: a sleep may last a
+            // scheduler tick longer, and spinning all the while would take
+            // a processor from the helper it times.
             const auto at = std::chrono::steady_clock::now() + *options.killAfter;
+            std::this_thread::sleep_until(at - std::chrono::milliseconds(2));
             while (std::chrono::steady_clock::now() < at) {
             }
             terminate = true;

@@ -160,8 +160,8 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
     }
 
 #ifdef _WIN32
-    // Each start of a program under Wine costs a good part of a second.
-    constexpr int kTrials = 200;
+    // A trial costs ten times as much under Wine (starting a program most).
+    constexpr int kTrials = 500;
 #else
     constexpr int kTrials = 2000;
 #endif
