@@ -31,34 +31,32 @@ public:
         if (m_path.empty())
             throw std::runtime_error("no free name for a temporary directory");
     }
-    ~TempDir() {
-        std::error_code ec;
-        // A test may have made the directory read-only; give the rights back
-        // so that it can go.
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
-#ifdef _WIN32
-        // Windows deletes no read-only file: clear the attribute first.
-        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
-             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-            std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
-                                         std::filesystem::perm_options::add, ec);
-#endif
-        std::filesystem::remove_all(m_path, ec);
-    }
+    ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::filesystem::path& path() const {
-        return m_path;
-    }
-    std::filesystem::path operator/(const std::string& name) const {
-        return m_path / name;
-    }
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
 
 private:
     std::filesystem::path m_path;
 };
+
+inline TempDir::~TempDir() {
+    std::error_code ec;
+    // A test may have made the directory read-only; give the rights back so
+    // that it can go.
+    std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+#ifdef _WIN32
+    // Windows deletes no read-only file: clear the attribute first.
+    for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_write,
+                                     std::filesystem::perm_options::add, ec);
+#endif
+    std::filesystem::remove_all(m_path, ec);
+}
 
 inline void WriteFile(const std::filesystem::path& file, const std::string& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
