@@ -85,7 +85,8 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
         Lay(scene, GetParam());
         HelperRun run = RunSaveHelper({"save", scene.dir.string()});
         ASSERT_TRUE(run.started) << "cannot run " << testing::SaveHelperPath();
-        ASSERT_EQ(run.Value("saved"), "yes") << run.output;
+        ASSERT_EQ(run.Value("saved"), "yes")
+            << "exit code " << run.exitCode << ", output: " << run.output;
         for (const std::string& op : run.Values("op"))
             kinds.push_back(
                 op.substr(op.find(' ') + 1, op.find(' ', op.find(' ') + 1) - op.find(' ') - 1));
@@ -110,7 +111,7 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
             if (midway)
                 options.environment.push_back("CORVALE_KILL_HOW=midway");
             HelperRun run = RunSaveHelper({"save", scene.dir.string()}, options);
-            ASSERT_TRUE(run.killed) << run.output;
+            ASSERT_TRUE(run.killed) << "exit code " << run.exitCode << ", output: " << run.output;
             ++trials;
             whole += CheckAfterStop(scene, record, newConfig, linked).whole;
         }
@@ -154,7 +155,8 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         newConfig = Rendered(record);
         HelperRun run = RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes});
         ASSERT_TRUE(run.started) << "cannot run " << testing::SaveHelperPath();
-        ASSERT_EQ(run.Value("saved"), "yes") << run.output;
+        ASSERT_EQ(run.Value("saved"), "yes")
+            << "exit code " << run.exitCode << ", output: " << run.output;
         long took = std::stol(run.Value("took"));
         shortest = i == 0 ? took : std::min(shortest, took);
     }
@@ -178,7 +180,8 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
                      std::to_string(shortest) + " us");
         HelperRun run =
             RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes}, options);
-        ASSERT_TRUE(run.killed || run.Value("saved") == "yes") << run.output;
+        ASSERT_TRUE(run.killed || run.Value("saved") == "yes")
+            << "exit code " << run.exitCode << ", output: " << run.output;
         killed += run.killed;
         Outcome outcome = CheckAfterStop(scene, record, newConfig, false);
         whole += outcome.whole;
