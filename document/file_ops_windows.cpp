@@ -19,11 +19,12 @@
 namespace corvale {
 namespace {
 
-using win32::Exists;
+using win32::CopyAccessRules;
 using win32::FailureOn;
 using win32::Generic;
 using win32::InfoFrom;
 using win32::IsDirectory;
+using win32::IsHeldOpen;
 using win32::IsMissing;
 using win32::IsTransient;
 using win32::LastError;
@@ -148,8 +149,8 @@ std::error_code SystemFileOps::SetPermissions(FileHandle file, const FileInfo& l
     return {};
 }
 
-// Files here carry no owner or group of their own to copy; ReplaceFileW keeps
-// the replaced file's ACL.
+// Files here carry no owner or group of their own to copy; Replace gives the
+// new file the replaced one's access rules.
 std::error_code SystemFileOps::SetOwner(FileHandle, const FileInfo&) {
     return {};
 }
@@ -171,6 +172,10 @@ std::error_code SystemFileOps::Close(FileHandle file) {
     return CloseHandle(ToHandle(file)) ? std::error_code() : LastError();
 }
 
+// One rename puts the new file in place, so that the name is at every moment
+// the old file or the new one, whenever the program is stopped. (ReplaceFileW
+// is two renames, the old file out of the way first: a program stopped in
+// between leaves no file under the name at all.)
 std::error_code SystemFileOps::Replace(const std::filesystem::path& from,
                                        const std::filesystem::path& to) {
     std::wstring source = LongPath(from);
@@ -180,76 +185,29 @@ std::error_code SystemFileOps::Replace(const std::filesystem::path& from,
         DWORD error = GetLastError();
         if (!IsMissing(error))
             return Translate(error);
-        // Nothing to keep: one rename, on disk when it returns.
+        // Nothing to replace: one rename, on disk when it returns.
         return Translate(Move(source, target, MOVEFILE_REPLACE_EXISTING));
     }
     if (targetAttributes & FILE_ATTRIBUTE_DIRECTORY)
         return Generic(std::errc::is_a_directory);
-    DWORD sourceAttributes = GetFileAttributesW(source.c_str());
-    if (sourceAttributes == INVALID_FILE_ATTRIBUTES)
-        return LastError();
 
-    // ReplaceFileW refuses a read-only file on either side (it merges the
-    // target's attributes, streams and ACL into the replacement): both are
-    // cleared, and the new file gets the read-only attribute SetPermissions
-    // gave the replacement once it is in place.
-    bool readOnly = sourceAttributes & FILE_ATTRIBUTE_READONLY;
+    // A rename replaces no read-only file: the attribute is cleared on the
+    // old file first, and put back when the replace fails. The new file
+    // carries the attribute SetPermissions gave it.
     bool targetReadOnly = targetAttributes & FILE_ATTRIBUTE_READONLY;
-    if (readOnly &&
-        !SetFileAttributesW(source.c_str(),
-                            WithAttribute(sourceAttributes, FILE_ATTRIBUTE_READONLY, false)))
-        return LastError();
     if (targetReadOnly &&
         !SetFileAttributesW(target.c_str(),
-                            WithAttribute(targetAttributes, FILE_ATTRIBUTE_READONLY, false))) {
-        std::error_code failure = LastError();
-        SetFileAttributesW(source.c_str(), sourceAttributes);
-        return failure;
-    }
+                            WithAttribute(targetAttributes, FILE_ATTRIBUTE_READONLY, false)))
+        return LastError();
+    CopyAccessRules(target, source);
 
-    // With a backup name the old file is never deleted before the new one is
-    // in place: without one, a failed move leaves neither under the target's
-    // name (ERROR_UNABLE_TO_MOVE_REPLACEMENT).
-    std::wstring backup = source + L"~old";
-    DeleteFileW(backup.c_str());  // a leftover of an earlier run, if any
-    DWORD error = Retried([&] {
-        return ReplaceFileW(target.c_str(), source.c_str(), backup.c_str(),
-                            REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
-    });
-    if (error != ERROR_SUCCESS && !Exists(target) && Exists(backup)) {
-        // The old file went to the backup name and the new one did not follow
-        // (ERROR_UNABLE_TO_MOVE_REPLACEMENT_2): finish the move, or else put
-        // the old file back.
-        if (Move(source, target, 0) == ERROR_SUCCESS)
-            error = ERROR_SUCCESS;
-        else
-            Move(backup, target, 0);
-    } else if (error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_NOT_SUPPORTED ||
-               error == ERROR_INVALID_FUNCTION || error == ERROR_INVALID_PARAMETER) {
-        // Where ReplaceFileW cannot work (some network file systems), a
-        // rename still replaces in one step, without the target's ACL.
-        if (Exists(target) && Exists(source) &&
-            Move(source, target, MOVEFILE_REPLACE_EXISTING) == ERROR_SUCCESS)
-            error = ERROR_SUCCESS;
-    }
-
+    DWORD error = Move(source, target, MOVEFILE_REPLACE_EXISTING);
+    if (error == ERROR_ACCESS_DENIED && IsHeldOpen(target))
+        error = ERROR_SHARING_VIOLATION;  // another program's, not a matter of rights
     if (error != ERROR_SUCCESS) {
-        // Both files stay as they were found.
         if (targetReadOnly)
             SetFileAttributesW(target.c_str(), targetAttributes);
-        if (readOnly)
-            SetFileAttributesW(source.c_str(), sourceAttributes);
         return Translate(error);
-    }
-    // The old file under the backup name is of no more use; one that a
-    // scanner keeps open past the waits stays behind, and the save goes on.
-    Retried([&] { return DeleteFileW(backup.c_str()); });
-    if (readOnly) {
-        // The caller asked for a read-only file: a writable one is no success.
-        DWORD now = GetFileAttributesW(target.c_str());
-        if (now == INVALID_FILE_ATTRIBUTES ||
-            !SetFileAttributesW(target.c_str(), WithAttribute(now, FILE_ATTRIBUTE_READONLY, true)))
-            return LastError();
     }
     return {};
 }

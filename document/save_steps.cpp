@@ -36,6 +36,19 @@ std::filesystem::path NewTemporaryName(const std::filesystem::path& target) {
     return name;
 }
 
+// A link's target stands alone when absolute, and also when it names a
+// server (\\server\share\x), which the standard library on Windows does not
+// count as absolute: joined to the link's directory it would land on that
+// directory's drive (C:\\server\share\x). Any other target, \x and C:x
+// included, is taken from the link's directory as `/` joins them.
+bool StandsAlone(const std::filesystem::path& target) {
+    const auto& name = target.native();
+    auto separator = [](auto c) {
+        return c == '/' || c == std::filesystem::path::preferred_separator;
+    };
+    return target.is_absolute() || (name.size() >= 2 && separator(name[0]) && separator(name[1]));
+}
+
 bool IsGone(std::error_code error) {
     return error == std::errc::no_such_file_or_directory;
 }
@@ -177,7 +190,7 @@ bool FindFile(SaveRun& run, const std::filesystem::path& path, FileSpot& spot) {
             run.Fail(SaveStep::FindFiles, FileOperation::Inspect, spot.path, failure);
             return false;
         }
-        spot.path = target.is_absolute() ? target : ParentOf(spot.path) / target;
+        spot.path = StandsAlone(target) ? target : ParentOf(spot.path) / target;
     }
     run.Fail(SaveStep::FindFiles, FileOperation::Inspect, path,
              std::make_error_code(std::errc::too_many_symbolic_link_levels));

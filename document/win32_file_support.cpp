@@ -3,6 +3,8 @@
 
 #include "document/win32_file_support.h"
 
+#include <aclapi.h>
+
 #include <algorithm>
 #include <cstdint>
 
@@ -111,10 +113,6 @@ DWORD WithAttribute(DWORD attributes, DWORD attribute, bool on) {
     return attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
 }
 
-bool Exists(const std::wstring& name) {
-    return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool IsDirectory(const std::wstring& name) {
     DWORD attributes = GetFileAttributesW(name.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -128,13 +126,49 @@ std::error_code FailureOn(const std::wstring& name, DWORD error) {
 
 bool IsTransient(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+           error == ERROR_ACCESS_DENIED;
 }
 
 DWORD Move(const std::wstring& from, const std::wstring& to, DWORD flags) {
     return Retried(
         [&] { return MoveFileExW(from.c_str(), to.c_str(), flags | MOVEFILE_WRITE_THROUGH); });
+}
+
+bool IsHeldOpen(const std::wstring& name) {
+    // Open for deletion, sharing everything: it works when only another
+    // handle (sharing deletion) refused the rename, and meets a sharing
+    // violation when that handle shares none.
+    HANDLE handle =
+        CreateFileW(name.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return GetLastError() == ERROR_SHARING_VIOLATION;
+    CloseHandle(handle);
+    return true;
+}
+
+void CopyAccessRules(const std::wstring& from, const std::wstring& to) {
+    // Wine keeps access rules and the read-only attribute in the same mode
+    // bits: the attributes are put back as they were.
+    DWORD attributes = GetFileAttributesW(to.c_str());
+    PACL rules = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (GetNamedSecurityInfoW(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                              nullptr, &rules, nullptr, &descriptor) != ERROR_SUCCESS)
+        return;
+    // A file that takes no rules from its directory stays that way.
+    SECURITY_DESCRIPTOR_CONTROL control = 0;
+    DWORD revision = 0;
+    GetSecurityDescriptorControl(descriptor, &control, &revision);
+    SECURITY_INFORMATION what =
+        DACL_SECURITY_INFORMATION |
+        (control & SE_DACL_PROTECTED ? PROTECTED_DACL_SECURITY_INFORMATION
+                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+    SetNamedSecurityInfoW(const_cast<wchar_t*>(to.c_str()), SE_FILE_OBJECT, what, nullptr, nullptr,
+                          rules, nullptr);
+    LocalFree(descriptor);
+    if (attributes != INVALID_FILE_ATTRIBUTES && GetFileAttributesW(to.c_str()) != attributes)
+        SetFileAttributesW(to.c_str(), attributes);
 }
 
 FileInfo InfoFrom(const BY_HANDLE_FILE_INFORMATION& data, DWORD reparseTag) {

@@ -33,7 +33,6 @@ std::wstring LongPath(const std::filesystem::path& path);
 // `attributes` with `attribute` on or off, in a form SetFileAttributesW and
 // FILE_BASIC_INFO take.
 DWORD WithAttribute(DWORD attributes, DWORD attribute, bool on);
-bool Exists(const std::wstring& name);
 bool IsDirectory(const std::wstring& name);
 
 // Virus scanners and indexers open a file for a moment just after it changed:
@@ -56,6 +55,15 @@ DWORD Retried(Call call) {
 
 // MoveFileExW, written through and retried.
 DWORD Move(const std::wstring& from, const std::wstring& to, DWORD flags);
+
+// Windows refuses to rename over a file that another program holds open,
+// even one that lets others delete it: true when that is what stops it.
+bool IsHeldOpen(const std::wstring& name);
+
+// Gives `to` the access rules (DACL) `from` has of its own, as ReplaceFileW
+// merges them; the inherited ones come from the directory either way. As
+// there, a failure to copy them does not stop the replace.
+void CopyAccessRules(const std::wstring& from, const std::wstring& to);
 
 // Opens a name itself, never what a final link points to, for its
 // attributes only: the file's sharing modes cannot refuse that.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the Windows tests with MinGW-w64 and runs them under Wine, in
-# a Wine prefix of their own inside the build directory; no display needed.
+# Cross-builds the document library and its tests for Windows with
+# MinGW-w64 and runs them under Wine, in a Wine prefix of their own inside the
+# build directory; no display needed.
 # Usage: scripts/windows-tests.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -57,16 +58,22 @@ if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
   cmake --build "$build/googletest-build" --target install
 fi
 
-# Each suite: a source directory and the build directory it gets.
-suites=(
-  "tests/windows:$build/file-ops"
-)
-for suite in "${suites[@]}"; do
-  source_dir=${suite%%:*}
-  suite_build=${suite#*:}
-  echo "== $source_dir =="
-  cmake -S "$source_dir" -B "$suite_build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DGTest_DIR="$gtest_prefix/lib/cmake/GTest"
-  cmake --build "$suite_build"
-  ctest --test-dir "$suite_build" --output-on-failure -j "$(nproc)"
-done
+# The document library and all its tests (tests/document, and tests/windows
+# for the Windows file operations alone), without the window layer.
+echo "== Document library and tests for Windows =="
+# Release, without debug information: MinGW's debug information doubles the
+# compile time and the size of every program Wine loads for each test.
+cmake -S . -B "$build/project" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" -DCORVALE_GUI=OFF
+cmake --build "$build/project"
+log="$build/ctest.log"
+status=0
+ctest --test-dir "$build/project" --output-on-failure -j "$(nproc)" 2>&1 | tee "$log" ||
+  status=$?  # ctest's, through pipefail
+
+# One closing line, for CI (ctest prints "N tests failed out of M").
+total=$(sed -nE 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/p' "$log" | tail -1)
+failed=$(sed -nE 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/p' "$log" | tail -1)
+skipped=$(grep -cE '^[[:space:]]+[0-9]+ - .*\(Skipped\)$' "$log" || true)
+echo "windows: $((${total:-0} - ${failed:-0} - skipped)) passed, ${failed:-0} failed, $skipped skipped"
+exit "$status"

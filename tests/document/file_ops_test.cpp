@@ -1,10 +1,14 @@
 // The system's file operations keep the contract the load and the save rely
 // on: exclusive creation, byte-exact reading and writing, names inspected
-// without following links, errors as values in the generic category.
+// without following links, errors as values in the generic category. Links,
+// mode bits and owners are POSIX matters here; the Windows side of them
+// (attributes, links there) is in tests/windows.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -60,6 +64,7 @@ TEST(SystemFileOps, CreateNewWritesBytesThatReadBackExactly) {
     EXPECT_FALSE(ops.Close(file));
 }
 
+#ifndef _WIN32
 TEST(SystemFileOps, CreateNewNeverTakesAnExistingNameNorFollowsALink) {
     TempDir dir;
     SystemFileOps ops;
@@ -75,6 +80,7 @@ TEST(SystemFileOps, CreateNewNeverTakesAnExistingNameNorFollowsALink) {
     EXPECT_EQ(ReadFile(dir / "victim"), "must stay");
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
 }
+#endif
 
 TEST(SystemFileOps, ErrorsComeInTheGenericCategoryWithTheSystemsText) {
     TempDir dir;
@@ -85,7 +91,10 @@ TEST(SystemFileOps, ErrorsComeInTheGenericCategoryWithTheSystemsText) {
     EXPECT_EQ(&error.category(), &std::generic_category());
     EXPECT_EQ(error.message(), std::strerror(ENOENT));
     EXPECT_EQ(ops.Remove(dir / "missing"), std::errc::no_such_file_or_directory);
+#ifndef _WIN32
+    // Windows flushes no directory on its own: SyncDirectory does nothing there.
     EXPECT_EQ(ops.SyncDirectory(dir / "missing"), std::errc::no_such_file_or_directory);
+#endif
     EXPECT_FALSE(ops.SyncDirectory(dir.path()));
 }
 
@@ -93,9 +102,13 @@ TEST(SystemFileOps, InspectSeesNamesWithoutFollowingLinks) {
     TempDir dir;
     SystemFileOps ops;
     WriteFile(dir / "file", "12345");
+    fs::create_directory(dir / "sub");
+    std::set<fs::path> expectedNames = {"file", "sub"};
+#ifndef _WIN32
     const std::string longTarget = std::string(300, 'x') + "/end";  // more than a first buffer
     fs::create_symlink(longTarget, dir / "link");
-    fs::create_directory(dir / "sub");
+    expectedNames.insert("link");
+#endif
 
     FileInfo info;
     ASSERT_FALSE(ops.Inspect(dir / "missing", info));
@@ -103,22 +116,27 @@ TEST(SystemFileOps, InspectSeesNamesWithoutFollowingLinks) {
     ASSERT_FALSE(ops.Inspect(dir / "file", info));
     EXPECT_TRUE(info.exists && info.regular);
     EXPECT_EQ(info.size, 5u);
+#ifndef _WIN32
     EXPECT_EQ(info.owner, ::geteuid());
     ASSERT_FALSE(ops.Inspect(dir / "link", info));
     EXPECT_TRUE(info.exists && info.link && !info.regular);
+#endif
     ASSERT_FALSE(ops.Inspect(dir / "sub", info));
     EXPECT_TRUE(info.exists && info.directory);
 
+#ifndef _WIN32
     fs::path target;
     ASSERT_FALSE(ops.ReadLink(dir / "link", target));
     EXPECT_EQ(target, longTarget);
+#endif
 
     std::vector<fs::path> names;
     ASSERT_FALSE(ops.ListDirectory(dir.path(), names));
     std::set<fs::path> listed(names.begin(), names.end());
-    EXPECT_EQ(listed, (std::set<fs::path>{"file", "link", "sub"}));
+    EXPECT_EQ(listed, expectedNames);
 }
 
+#ifndef _WIN32
 TEST(SystemFileOps, PermissionsAndOwnerAreTakenFromAnotherFile) {
     TempDir dir;
     SystemFileOps ops;
@@ -140,13 +158,15 @@ TEST(SystemFileOps, PermissionsAndOwnerAreTakenFromAnotherFile) {
     EXPECT_FALSE(ops.Close(file));
     EXPECT_EQ(testing::ModeNotFollowingLinks(dir / "new"), 0604u);
 }
+#endif
 
-TEST(SystemFileOps, CopyRangeAndReplacePutTheBytesInPlace) {
+// Windows has no in-kernel copy (tests/windows checks that it says so).
+#ifndef _WIN32
+TEST(SystemFileOps, CopyRangeCopiesEveryByte) {
     TempDir dir;
     SystemFileOps ops;
     const std::string bytes(100000, 'q');
     WriteFile(dir / "from", bytes);
-    WriteFile(dir / "target", "old");
     FileHandle in = kNoFile, out = kNoFile;
     ASSERT_FALSE(ops.Open(dir / "from", OpenMode::Read, in));
     ASSERT_FALSE(ops.Open(dir / "copy", OpenMode::CreateNew, out));
@@ -166,10 +186,19 @@ TEST(SystemFileOps, CopyRangeAndReplacePutTheBytesInPlace) {
     EXPECT_EQ(total, bytes.size());
     EXPECT_FALSE(ops.Close(in));
     EXPECT_FALSE(ops.Close(out));
+    EXPECT_EQ(ReadFile(dir / "copy"), bytes);
+}
+#endif
 
+TEST(SystemFileOps, ReplacePutsTheBytesInPlace) {
+    TempDir dir;
+    SystemFileOps ops;
+    const std::string bytes(100000, 'q');
+    WriteFile(dir / "copy", bytes);
+    WriteFile(dir / "target", "old");
     ASSERT_FALSE(ops.Replace(dir / "copy", dir / "target"));
     EXPECT_EQ(ReadFile(dir / "target"), bytes);
-    EXPECT_EQ(testing::Listing(dir.path()), (std::set<std::string>{"from", "target"}));
+    EXPECT_EQ(testing::Listing(dir.path()), std::set<std::string>{"target"});
     EXPECT_FALSE(ops.Remove(dir / "target"));
     EXPECT_FALSE(fs::exists(dir / "target"));
 }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <functional>
 #include <string>
@@ -284,6 +286,8 @@ TEST_F(LoadSequence, UnreadableConfigIsReportedWithTheReason) {
     EXPECT_EQ(report.configProblem, "Is a directory");
 }
 
+// Mode bits, symbolic links and /proc: POSIX only.
+#ifndef _WIN32
 TEST_F(LoadSequence, ConfigWithoutReadPermissionIsReported) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads files whatever their permission bits";
@@ -307,6 +311,16 @@ TEST(ProgramDirectory, IsTheTestBinarysDirectoryWithItsSeparator) {
     EXPECT_EQ(directory.back(), '/');
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
     EXPECT_EQ(directory, self.parent_path().string() + "/");
+}
+#endif
+
+// The helper program is built beside the tests (on Windows, ProgramDirectory
+// is checked against the system's own name of the program in
+// windows_save_test.cpp).
+TEST(ProgramDirectory, HoldsTheProgramsBuiltBesideTheTests) {
+    std::filesystem::path helper =
+        ProgramDirectory() / std::filesystem::path(CORVALE_SAVE_HELPER).filename();
+    EXPECT_TRUE(std::filesystem::is_regular_file(helper)) << helper;
 }
 
 }  // namespace

@@ -254,7 +254,9 @@ const StartCase kStarts[] = {
     {"ConfigOnly", testing::ConfigOnly},
     {"NoConfig", testing::NoConfig},
     {"LeftoversOfAStoppedSave", testing::LeftoversOfAStoppedSave},
+#ifndef _WIN32  // symbolic links: POSIX only
     {"SymlinkedConfig", testing::SymlinkedConfig},
+#endif
     {"LargeFilesThroughABuffer", testing::LargeFiles, true},
     {"ShortReadsAndWrites", testing::ConfigAndBackup, false, 1000},
 };

@@ -1,9 +1,10 @@
-// A save stopped by SIGKILL at any moment: before each of its file
-// operations in turn, half-way through each write, and at random moments of
-// a long save. Afterwards, seen from this (another) process, sshd2_config is
-// the old file or the new one, whole; the backup the old backup or a whole
-// copy of the old file; and the next save removes whatever the stopped one
-// left and succeeds.
+// A save stopped dead at any moment (SIGKILL on POSIX systems,
+// TerminateProcess on Windows): before each of its file operations in turn,
+// half-way through each write, and at random moments of a long save.
+// Afterwards, seen from this (another) process, sshd2_config is the old file
+// or the new one, whole; the backup the old backup or a whole copy of the old
+// file; and the next save removes whatever the stopped one left and
+// succeeds.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,7 +85,8 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
         Lay(scene, GetParam());
         HelperRun run = RunSaveHelper({"save", scene.dir.string()});
         ASSERT_TRUE(run.started) << "cannot run " << testing::SaveHelperPath();
-        ASSERT_EQ(run.Value("saved"), "yes") << run.output;
+        ASSERT_EQ(run.Value("saved"), "yes")
+            << "exit code " << run.exitCode << ", output: " << run.output;
         for (const std::string& op : run.Values("op"))
             kinds.push_back(
                 op.substr(op.find(' ') + 1, op.find(' ', op.find(' ') + 1) - op.find(' ') - 1));
@@ -109,7 +111,7 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
             if (midway)
                 options.environment.push_back("CORVALE_KILL_HOW=midway");
             HelperRun run = RunSaveHelper({"save", scene.dir.string()}, options);
-            ASSERT_TRUE(run.killed) << run.output;
+            ASSERT_TRUE(run.killed) << "exit code " << run.exitCode << ", output: " << run.output;
             ++trials;
             whole += CheckAfterStop(scene, record, newConfig, linked).whole;
         }
@@ -119,12 +121,16 @@ TEST_P(KillAtEveryOperation, LeavesTheConfigurationWhole) {
               << whole << " left the files whole\n";
 }
 
-INSTANTIATE_TEST_SUITE_P(Saves, KillAtEveryOperation,
-                         ::testing::Values(StartCase{"ConfigAndBackup", testing::ConfigAndBackup},
-                                           StartCase{"NoConfig", testing::NoConfig},
-                                           StartCase{"LeftoversOfAStoppedSave",
-                                                     testing::LeftoversOfAStoppedSave},
-                                           StartCase{"SymlinkedConfig", testing::SymlinkedConfig}),
+const StartCase kKillStarts[] = {
+    {"ConfigAndBackup", testing::ConfigAndBackup},
+    {"NoConfig", testing::NoConfig},
+    {"LeftoversOfAStoppedSave", testing::LeftoversOfAStoppedSave},
+#ifndef _WIN32  // symbolic links: POSIX only
+    {"SymlinkedConfig", testing::SymlinkedConfig},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Saves, KillAtEveryOperation, ::testing::ValuesIn(kKillStarts),
                          testing::CaseLabel());
 
 // Large files, so that a save lasts long enough for kills at random moments
@@ -149,12 +155,18 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         newConfig = Rendered(record);
         HelperRun run = RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes});
         ASSERT_TRUE(run.started) << "cannot run " << testing::SaveHelperPath();
-        ASSERT_EQ(run.Value("saved"), "yes") << run.output;
+        ASSERT_EQ(run.Value("saved"), "yes")
+            << "exit code " << run.exitCode << ", output: " << run.output;
         long took = std::stol(run.Value("took"));
         shortest = i == 0 ? took : std::min(shortest, took);
     }
 
+#ifdef _WIN32
+    // A trial costs ten times as much under Wine (starting a program most).
+    constexpr int kTrials = 500;
+#else
     constexpr int kTrials = 2000;
+#endif
     std::mt19937 random(6);
     std::uniform_int_distribution<long> delay(0, shortest);
     int killed = 0, whole = 0, newFound = 0, leftovers = 0;
@@ -163,12 +175,13 @@ TEST(KillAtRandomMoments, LeavesTheConfigurationWhole) {
         Lay(scene, start);
         const long after = delay(random);
         HelperOptions options;
-        options.environment = {"CORVALE_KILL_AFTER_US=" + std::to_string(after)};
+        options.killAfter = std::chrono::microseconds(after);
         SCOPED_TRACE("killed " + std::to_string(after) + " us into a save of about " +
                      std::to_string(shortest) + " us");
         HelperRun run =
             RunSaveHelper({"save", scene.dir.string(), "--users-bytes", usersBytes}, options);
-        ASSERT_TRUE(run.killed || run.Value("saved") == "yes") << run.output;
+        ASSERT_TRUE(run.killed || run.Value("saved") == "yes")
+            << "exit code " << run.exitCode << ", output: " << run.output;
         killed += run.killed;
         Outcome outcome = CheckAfterStop(scene, record, newConfig, false);
         whole += outcome.whole;

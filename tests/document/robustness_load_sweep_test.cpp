@@ -202,7 +202,9 @@ const LoadStart kLoadStarts[] = {
     {"NoConfig", false, false, false},
     {"Config", true, false, false},
     {"ConfigAndStaleScratch", true, false, true},
+#ifndef _WIN32  // symbolic links: POSIX only
     {"DanglingLink", false, true, false},
+#endif
 };
 
 std::vector<LoadSweepCase> AllLoadSweeps() {

@@ -1,11 +1,14 @@
 // Saves and loads that meet real failures of the system rather than ones
 // produced through the file operations: permission bits (run as an ordinary
 // user, since root passes them), entries of the wrong kind, links that lead
-// nowhere, and a disk that fills up at every point of the save.
+// nowhere, and a disk that fills up at every point of the save. Only the
+// entries of the wrong kind are not POSIX matters.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -19,7 +22,9 @@
 #include "tests/document/save_scenes.h"
 #include "tests/support/document_helpers.h"
 #include "tests/support/file_checks.h"
+#ifndef _WIN32
 #include "tests/support/scoped_tmpfs.h"
+#endif
 
 namespace corvale {
 namespace {
@@ -40,6 +45,7 @@ using testing::RunSaveHelper;
 using testing::TempDir;
 using testing::WriteFile;
 
+#ifndef _WIN32
 constexpr uid_t kNobody = 65534;
 
 // What the helper saves when it could not read sshd2_config: the defaults
@@ -201,6 +207,7 @@ TEST_F(AsOrdinaryUser, LinkIntoAReadOnlyDirectoryLeavesBothAlone) {
     EXPECT_EQ(Listing(dir() / "server"), (std::set<std::string>{kConfigFileName, kBackupFileName}));
     EXPECT_EQ(Listing(dir() / "locked"), std::set<std::string>{"real.conf"});
 }
+#endif
 
 // ---- Entries of the wrong kind, links to nowhere ----
 
@@ -249,6 +256,7 @@ TEST(OddEntries, DirectoryNamedLikeTheScratchFileStopsTheSave) {
               (std::set<std::string>{kConfigFileName, kTemplateScratchFileName}));
 }
 
+#ifndef _WIN32
 // A link whose file is missing: the load says so; the save creates the file
 // the link leads to, and the link stays.
 TEST(OddEntries, DanglingLinkGetsItsFile) {
@@ -406,6 +414,7 @@ TEST_F(FullDisk, EveryFillLevelLeavesTheFilesWhole) {
     EXPECT_GT(savedWithoutBackup, 0);
     EXPECT_GT(notSaved, 0);
 }
+#endif
 
 }  // namespace
 }  // namespace corvale

@@ -79,6 +79,8 @@ inline void LeftoversOfAStoppedSave(Scene& s) {
     WriteFile(s.dir / "sshd2_config_backup.corvale-tmp.zz99zz", "half a backup");
 }
 
+// Symbolic links: POSIX only.
+#ifndef _WIN32
 inline void SymlinkedConfig(Scene& s) {
     s.dir = s.root / "server";
     fs::create_directory(s.dir);
@@ -90,6 +92,7 @@ inline void SymlinkedConfig(Scene& s) {
     s.oldConfig = kOldConfig;
     s.oldBackup = kOlderBackup;
 }
+#endif
 
 inline void LargeFiles(Scene& s) {
     ConfigHere(s);

@@ -1,8 +1,11 @@
 // Saving to real files: the backup, the files left afterwards, permission
-// bits and links, refused saves, and every failure path of the save.
+// bits and links, refused saves, and every failure path of the save. Mode
+// bits, links and tmpfs mounts are POSIX matters; the rest runs everywhere.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +20,10 @@
 #include "tests/support/document_helpers.h"
 #include "tests/support/fault_file_ops.h"
 #include "tests/support/file_checks.h"
-#include "tests/support/scoped_tmpfs.h"
 #include "tests/support/test_files.h"
+#ifndef _WIN32
+#include "tests/support/scoped_tmpfs.h"
+#endif
 
 namespace corvale {
 namespace {
@@ -96,8 +101,10 @@ TEST(Save, RemovesTheScratchFileAndLeftoversOfAStoppedSave) {
     TempDir dir;
     WriteFile(dir / "sshd2_config", kOldConfig);
     WriteFile(dir / "victim", "must stay");
+#ifndef _WIN32
     // A planted link must not lead the scratch file's writing elsewhere.
     fs::create_symlink(dir / "victim", dir / "sshd2_config_template");
+#endif
     WriteFile(dir / "sshd2_config.corvale-tmp.a1b2c3", "half a file");
     WriteFile(dir / "sshd2_config_backup.corvale-tmp.zzzzzz", "half a backup");
     // Not of our pattern: kept.
@@ -113,6 +120,7 @@ TEST(Save, RemovesTheScratchFileAndLeftoversOfAStoppedSave) {
     EXPECT_EQ(ReadFile(dir / "victim"), "must stay");
 }
 
+#ifndef _WIN32
 class Permissions : public ::testing::TestWithParam<mode_t> {};
 
 TEST_P(Permissions, NewFileAndBackupKeepTheOldFilesBits) {
@@ -163,6 +171,7 @@ TEST(Save, SymlinkedConfigStaysALinkAndItsTargetIsReplaced) {
               (std::set<std::string>{"sshd2_config", "sshd2_config_backup"}));
     EXPECT_EQ(Listing(dir / "elsewhere"), std::set<std::string>{"real.conf"});
 }
+#endif
 
 struct RefusalCase {
     const char* label;
@@ -259,6 +268,8 @@ TEST(Save, ConfigThatIsNotAFileIsLeftAlone) {
 
 // ---- A real file system that is full or read-only ----
 
+#ifndef _WIN32
+
 // A small tmpfs mounted on a fresh directory; needs the right to mount.
 class SmallFileSystem : public ::testing::Test {
 protected:
@@ -299,6 +310,7 @@ TEST_F(SmallFileSystem, ReadOnlyDirectoryFailsBeforeAnythingChanges) {
     EXPECT_EQ(ReadFile(m_dir / "sshd2_config"), kOldConfig);
     EXPECT_EQ(Listing(m_dir.path()), std::set<std::string>{"sshd2_config"});
 }
+#endif
 
 // ---- Failures produced through the file operations ----
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "document/file_ops.h"
-#include "tests/windows/win32_test_files.h"
+#include "tests/support/win32_test_files.h"
 
 namespace corvale {
 namespace {

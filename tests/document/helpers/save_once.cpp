@@ -7,22 +7,31 @@
 //                               save_scenes.h; N bytes of 'u' as the user
 //                               list) and saves, without the flush to disk
 //                               (and without a backup when asked)
-//   save_once whoami            prints the user it runs as
+//   save_once whoami            prints the user it runs as (POSIX only)
 //
 // With CORVALE_KILL_AT=k the save stops itself with SIGKILL right before its
 // k-th file operation; with CORVALE_KILL_HOW=midway too, a write or copy at
-// k is done half and the process stops then. With CORVALE_KILL_AFTER_US=t
-// the system sends it SIGKILL t microseconds after the save begins, from a
-// timer, wherever the save is then.
+// k is done half and the process stops then. On Windows, where a process
+// cannot kill itself on the spot, it prints "paused" there instead and waits
+// for the test to end it with TerminateProcess. With CORVALE_KILL_AFTER_US=t
+// (POSIX) the system sends it SIGKILL t microseconds after the save begins,
+// from a timer, wherever the save is then; on Windows the test times that
+// from the "begin" line.
 //
 // Results go to standard output, one item a line (see the tests that parse
-// them): "op N KIND PATH" for every operation, "took MICROSECONDS", then
-// "saved yes|no", "kind FAILURE-KIND",
+// them): "begin" as the save starts, "op N KIND PATH" for every operation,
+// "took MICROSECONDS", then "saved yes|no", "kind FAILURE-KIND",
 // "failure STEP OPERATION ERRNO FILE", "note KIND ERRNO FILE", "message ...";
 // for a load "read yes|no", "problem TEXT", "port VALUE".
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -40,6 +49,19 @@ namespace {
 using namespace corvale;
 using corvale::testing::OpKind;
 
+// Ends the process here and now, its files as they are.
+[[noreturn]] void Die() {
+#ifdef _WIN32
+    std::printf("paused\n");
+    std::fflush(stdout);
+    for (;;)
+        Sleep(INFINITE);
+#else
+    ::raise(SIGKILL);
+    std::abort();  // never reached
+#endif
+}
+
 // Stops the process in the middle of the k-th operation when it is a
 // write or a copy: half the bytes are in the file, the rest never will be.
 class KillingFileOps : public testing::FaultFileOps {
@@ -48,7 +70,7 @@ public:
         hook = [this](int number, const testing::OpCall& call) {
             bool partial = call.kind == OpKind::Write || call.kind == OpKind::CopyRange;
             if (number == m_killAt && !(m_midway && partial))
-                ::raise(SIGKILL);
+                Die();
             return std::error_code();
         };
     }
@@ -56,7 +78,7 @@ public:
                           std::size_t& put) override {
         if (m_midway && NextNumber() == m_killAt) {
             SystemFileOps::Write(file, buffer, size / 2, put);
-            ::raise(SIGKILL);
+            Die();
         }
         return FaultFileOps::Write(file, buffer, size, put);
     }
@@ -64,7 +86,7 @@ public:
                               std::size_t& copied) override {
         if (m_midway && NextNumber() == m_killAt) {
             SystemFileOps::CopyRange(in, out, size == 0 ? 0 : 4096, copied);
-            ::raise(SIGKILL);
+            Die();
         }
         return FaultFileOps::CopyRange(in, out, size, copied);
     }
@@ -74,6 +96,7 @@ private:
     bool m_midway;
 };
 
+#ifndef _WIN32
 // The kernel sends the signal when the timer runs out: no other process
 // has to be scheduled in time for it.
 void ArmKillTimer(long microseconds) {
@@ -90,6 +113,7 @@ void ArmKillTimer(long microseconds) {
     when.it_value.tv_nsec = (microseconds % 1000000) * 1000 + 1;  // 0 would disarm it
     ::timer_settime(timer, 0, &when, nullptr);
 }
+#endif
 
 // Keeps each item on one line whatever the text holds.
 std::string OneLine(std::string text) {
@@ -115,9 +139,12 @@ int Save(const char* dir, std::size_t usersBytes, bool withoutBackup) {
     const char* how = std::getenv("CORVALE_KILL_HOW");
     KillingFileOps ops(killAt ? std::atoi(killAt) : 0, how && std::strcmp(how, "midway") == 0);
 
+    std::printf("begin\n");
     std::fflush(stdout);
+#ifndef _WIN32
     if (const char* after = std::getenv("CORVALE_KILL_AFTER_US"))
         ArmKillTimer(std::atol(after));
+#endif
     auto start = std::chrono::steady_clock::now();
     SaveOptions options;
     options.withoutBackup = withoutBackup;
@@ -146,10 +173,15 @@ int Save(const char* dir, std::size_t usersBytes, bool withoutBackup) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Lines end in LF alone, as the tests read them.
+    _setmode(_fileno(stdout), _O_BINARY);
+#else
     if (argc >= 2 && std::strcmp(argv[1], "whoami") == 0) {
         std::printf("uid %d\n", static_cast<int>(::geteuid()));
         return 0;
     }
+#endif
     if (argc >= 3 && std::strcmp(argv[1], "load") == 0)
         return Load(argv[2]);
     if (argc >= 3 && std::strcmp(argv[1], "save") == 0) {

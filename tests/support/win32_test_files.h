@@ -50,7 +50,8 @@ inline void WriteBytes(const std::filesystem::path& file, const std::string& byt
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     Check(handle != INVALID_HANDLE_VALUE, "CreateFileW", file);
     DWORD put = 0;
-    bool written = WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+    bool written =
+        ::WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
     CloseHandle(handle);
     Check(written && put == bytes.size(), "WriteFile", file);
 }
@@ -60,7 +61,7 @@ inline std::string ReadToEnd(HANDLE handle) {
     std::string bytes;
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (::ReadFile(handle, buffer, sizeof buffer, &got, nullptr) && got > 0)
         bytes.append(buffer, got);
     return bytes;
 }
