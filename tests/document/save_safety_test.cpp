@@ -57,11 +57,13 @@ void Config(const fs::path& d) {
     WriteFile(d / kConfigFileName, kOldConfig);
 }
 void NoConfig(const fs::path&) {}
+#ifndef _WIN32  // symbolic links: POSIX only
 void LinkedConfig(const fs::path& d) {
     WriteFile(d / "real.conf", kOldConfig);
     WriteFile(d / "other.conf", kOldConfig);
     fs::create_symlink("real.conf", d / kConfigFileName);
 }
+#endif
 
 // Other bytes of the same size, and the modification time put back: only
 // the bytes tell.
@@ -94,6 +96,7 @@ void Deleted(const fs::path& d) {
 void Created(const fs::path& d) {
     WriteFile(d / kConfigFileName, "Port 1\r\n");
 }
+#ifndef _WIN32
 void LinkTargetRewritten(const fs::path& d) {
     RewriteKeepingSizeAndTime(d / "real.conf");
 }
@@ -101,6 +104,7 @@ void LinkRetargeted(const fs::path& d) {
     fs::remove(d / kConfigFileName);
     fs::create_symlink("other.conf", d / kConfigFileName);
 }
+#endif
 
 struct ChangeCase {
     const char* label;
@@ -150,17 +154,19 @@ TEST_P(ChangedOnDisk, IsToldAndNotOverwrittenUnlessSavedAgainWithoutTheCheck) {
 }
 
 // clang-format off
-INSTANTIATE_TEST_SUITE_P(
-    Changes, ChangedOnDisk,
-    ::testing::Values(ChangeCase{"RewrittenInPlaceSameSizeAndTime",  Config,       RewrittenInPlace},
-                      ChangeCase{"AppendedTo",                       Config,       AppendedTo},
-                      ChangeCase{"ReplacedByRenameSameBytesAndTime", Config,       ReplacedByRename},
-                      ChangeCase{"Deleted",                          Config,       Deleted},
-                      ChangeCase{"CreatedWhereNoneWas",              NoConfig,     Created},
-                      ChangeCase{"LinkTargetRewritten",              LinkedConfig, LinkTargetRewritten},
-                      ChangeCase{"LinkRetargetedToACopy",            LinkedConfig, LinkRetargeted}),
-    CaseLabel());
+const ChangeCase kChanges[] = {
+    {"RewrittenInPlaceSameSizeAndTime",  Config,       RewrittenInPlace},
+    {"AppendedTo",                       Config,       AppendedTo},
+    {"ReplacedByRenameSameBytesAndTime", Config,       ReplacedByRename},
+    {"Deleted",                          Config,       Deleted},
+    {"CreatedWhereNoneWas",              NoConfig,     Created},
+#ifndef _WIN32  // symbolic links: POSIX only
+    {"LinkTargetRewritten",              LinkedConfig, LinkTargetRewritten},
+    {"LinkRetargetedToACopy",            LinkedConfig, LinkRetargeted},
+#endif
+};
 // clang-format on
+INSTANTIATE_TEST_SUITE_P(Changes, ChangedOnDisk, ::testing::ValuesIn(kChanges), CaseLabel());
 
 struct SameCase {
     const char* label;
@@ -188,11 +194,14 @@ TEST_P(UnchangedOnDisk, PassesTheCheckAndSaves) {
     EXPECT_EQ(ReadFile(dir / kConfigFileName), Rendered(record));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, UnchangedOnDisk,
-                         ::testing::Values(SameCase{"Config", Config},
-                                           SameCase{"NoConfig", NoConfig},
-                                           SameCase{"LinkedConfig", LinkedConfig}),
-                         CaseLabel());
+const SameCase kUnchanged[] = {
+    {"Config", Config},
+    {"NoConfig", NoConfig},
+#ifndef _WIN32  // symbolic links: POSIX only
+    {"LinkedConfig", LinkedConfig},
+#endif
+};
+INSTANTIATE_TEST_SUITE_P(Files, UnchangedOnDisk, ::testing::ValuesIn(kUnchanged), CaseLabel());
 
 TEST(ChangedOnDiskCheck, FileThatCannotBeReadNowFailsTheSaveWithTheReason) {
     TempDir dir;
