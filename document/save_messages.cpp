@@ -259,8 +259,10 @@ std::string SaveResult::Message() const {
     std::string text = failure ? DescribeFailure(*this) : "The configuration was saved.";
     if (failure && failure->step == SaveStep::CheckValues)
         return text;
-    for (const SaveNote& note : notes)
-        text += "\n" + DescribeNote(note);
+    for (const SaveNote& note : notes) {
+        text += '\n';
+        text += DescribeNote(note);
+    }
     return text;
 }
 

@@ -12,22 +12,7 @@ metainfo=resources/io.github.corvale.corvale_config.metainfo.xml
 manpage=resources/corvale-config.1
 
 # The validators are needed here only, not by the program or its tests.
-packages=(desktop-file-utils appstream groff-base cmake)
-missing=()
-for package in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'ok installed'; then
-    missing+=("$package")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo="sudo"
-  fi
-  echo "Installing: ${missing[*]}"
-  $sudo apt-get update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
-fi
+scripts/install-deps.sh desktop-file-utils appstream groff-base cmake
 
 failures=0
 fail() {

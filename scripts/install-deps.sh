@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs, on Debian, every package the project needs that is not there yet.
+# Installs, on Debian, every package the project needs that is not there yet;
+# with package names as arguments, those instead (the checks that need tools
+# of their own: scripts/check-platform-files.sh, scripts/windows-tests.sh).
+# Usage: scripts/install-deps.sh [package...]
 set -euo pipefail
 
 packages=(
@@ -9,6 +12,9 @@ packages=(
   xvfb xdotool
   util-linux clang-format git
 )
+if [ $# -gt 0 ]; then
+  packages=("$@")
+fi
 
 missing=()
 for package in "${packages[@]}"; do

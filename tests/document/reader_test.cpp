@@ -121,8 +121,10 @@ TEST_P(ReadLine, SetsTheField) {
 
 const std::string kLongList = [] {
     std::string users;
-    for (int i = 0; i < 600; ++i)
-        users += (i ? "," : "") + std::string("user") + std::to_string(i);
+    for (int i = 0; i < 600; ++i) {
+        users += i ? ",user" : "user";
+        users += std::to_string(i);
+    }
     return users;
 }();
 

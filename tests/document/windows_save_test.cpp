@@ -22,19 +22,16 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Contents;
+using testing::DirectoryFor;
 using testing::Extended;
 using testing::IsReadOnly;
 using testing::kOldConfig;
 using testing::kOlderBackup;
 using testing::Names;
+using testing::Place;
 using testing::Rendered;
 using testing::SetReadOnly;
 using testing::WriteBytes;
-
-struct Place {
-    const char* label;
-    const char8_t* name;  // none: a chain of directories past MAX_PATH
-};
 
 // clang-format off
 const Place kPlaces[] = {
@@ -50,12 +47,8 @@ const std::set<std::wstring> kSavedNames = {L"sshd2_config", L"sshd2_config_back
 class WindowsSave : public ::testing::TestWithParam<Place> {
 protected:
     void SetUp() override {
-        m_dir = m_scratch.path();
-        if (GetParam().name != nullptr) {
-            m_dir /= GetParam().name;
-        } else {
-            for (char part = 'a'; part < 'g'; ++part)
-                m_dir /= std::string(50, part);
+        m_dir = DirectoryFor(GetParam(), m_scratch.path());
+        if (GetParam().name == nullptr) {
             ASSERT_GT(m_dir.native().size(), std::size_t(MAX_PATH));
         }
         testing::MakeDirectories(m_dir);

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -117,6 +118,26 @@ inline void RemoveTree(const std::filesystem::path& directory) {
         }
     }
     RemoveDirectoryW(Extended(directory).c_str());
+}
+
+// Where a test works: a directory under a fresh scratch directory.
+struct Place {
+    const char* label;
+    const char8_t* name;  // none: a chain of directories past MAX_PATH
+};
+
+inline void PrintTo(const Place& place, std::ostream* os) {
+    *os << place.label;
+}
+
+inline std::filesystem::path DirectoryFor(const Place& place,
+                                          const std::filesystem::path& scratch) {
+    if (place.name != nullptr)
+        return scratch / place.name;
+    std::filesystem::path directory = scratch;
+    for (char part = 'a'; part < 'g'; ++part)
+        directory /= std::string(50, part);
+    return directory;
 }
 
 // A fresh directory under the user's temporary directory, removed with

@@ -182,5 +182,21 @@ TEST(Program, AnswersHelpAndVersionAndRefusesAWrongCommandLineWithoutADisplay) {
               1);
 }
 
+TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithAnError) {
+    TempDir bin;
+    std::filesystem::copy_file(CORVALE_PROGRAM_PATH, bin / "corvale-config");
+
+    const ProgramRun run = RunProgram(bin, {});
+    EXPECT_NE(run.status, -1) << "it did not end normally";
+    EXPECT_NE(run.status, 0);
+    const QString errors = run.err.trimmed();
+    EXPECT_EQ(errors.count(QLatin1Char('\n')), 0) << errors.toStdString();
+    EXPECT_TRUE(errors.contains("no display")) << errors.toStdString();
+    // It wrote nothing beside itself.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(bin.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
 }  // namespace
 }  // namespace corvale::testing

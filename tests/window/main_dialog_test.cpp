@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -477,29 +476,6 @@ TEST_F(MainDialog, ValueControlsCarryTheirLabelAndTheirKey) {
     EXPECT_EQ(Control(*dialog, kPageGeneral, IDC_LOG_WARNINGS)->accessibleName(), "Warnings");
     EXPECT_EQ(Control(*dialog, kPageSFTP, IDC_ALLOW_FULL_SFTP)->accessibleName(),
               "Allow full SFTP for users");
-}
-
-TEST(Program, WithoutADisplayPrintsOneLineAndExitsWithAnError) {
-    QProcess program;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.remove(QStringLiteral("DISPLAY"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    program.setProcessEnvironment(environment);
-    TempDir dir;
-    const std::string copy = (dir / "corvale-config").string();
-    std::filesystem::copy_file(CORVALE_PROGRAM_PATH, copy);
-    program.start(QString::fromStdString(copy), {});
-    ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(program.exitCode(), 0);
-    const QString errors = QString::fromLocal8Bit(program.readAllStandardError()).trimmed();
-    EXPECT_EQ(errors.count(QLatin1Char('\n')), 0) << errors.toStdString();
-    EXPECT_TRUE(errors.contains("no display")) << errors.toStdString();
-    // It wrote nothing beside itself.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "document/file_io.h"
 #include "document/file_ops.h"
 #include "tests/support/win32_test_files.h"
 
@@ -27,21 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Contents;
+using testing::DirectoryFor;
 using testing::Extended;
 using testing::IsReadOnly;
 using testing::Names;
+using testing::Place;
 using testing::SetReadOnly;
 using testing::WriteBytes;
-
-// Where a test works: a directory under a fresh scratch directory.
-struct Place {
-    const char* label;
-    const char8_t* name;  // none: a chain of directories past MAX_PATH
-};
-
-void PrintTo(const Place& place, std::ostream* os) {
-    *os << place.label;
-}
 
 // clang-format off
 const Place kPlaces[] = {
@@ -52,27 +45,6 @@ const Place kPlaces[] = {
     {"LongPath", nullptr},
 };
 // clang-format on
-
-fs::path DirectoryFor(const Place& place, const fs::path& scratch) {
-    if (place.name != nullptr)
-        return scratch / place.name;
-    fs::path directory = scratch;
-    for (char part = 'a'; part < 'g'; ++part)
-        directory /= std::string(50, part);
-    return directory;
-}
-
-std::error_code WriteAll(FileOps& ops, FileHandle file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        std::size_t put = 0;
-        if (std::error_code failure = ops.Write(file, bytes.data(), bytes.size(), put))
-            return failure;
-        if (put == 0)
-            return std::make_error_code(std::errc::io_error);
-        bytes.remove_prefix(put);
-    }
-    return {};
-}
 
 // Every byte value, and the line ends and end-of-file mark a text mode would
 // change.
