@@ -7,7 +7,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest
+scripts/install-deps.sh cmake ninja-build g++-mingw-w64-x86-64-posix wine wine64 googletest \
+  util-linux
+
+# Everything from here on without address space randomisation: now and then
+# it puts something where Wine must map its shared user data, and a program
+# then dies before its first line ("failed to map the shared user data").
+if ((!(0x$(cat /proc/self/personality) & 0x0040000))); then  # ADDR_NO_RANDOMIZE
+  exec setarch "$(uname -m)" -R "$0" "$@"
+fi
 
 build=$(realpath -m "${1:-build-windows}")
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
